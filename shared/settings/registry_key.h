@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/registry/registry.h"
 
@@ -41,6 +42,8 @@ public:
     long DeleteKeyTree() const { return DeleteKeyTree(root_, path_); }
 
 private:
+    static long DeleteKeyTree(reg::Hkey parent, std::string_view path);
+
     reg::Root root_ = reg::Root::None;
     std::string path_;
 };

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace harvexa::reg {
+
+// One SQLite connection to the store file, with the schema in place. Not thread-safe:
+// its owner serialises the calls.
+class StoreDatabase {
+public:
+    // Opens `path` (which must exist) and creates the schema when it is missing. Returns a
+    // Win32 error code; `*db` is set only on success.
+    static long Open(const std::string& path, std::unique_ptr<StoreDatabase>* db);
+    ~StoreDatabase();
+    StoreDatabase(const StoreDatabase&) = delete;
+    StoreDatabase& operator=(const StoreDatabase&) = delete;
+
+    // Runs `body` as one transaction, which takes the write lock up front when `write`, so
+    // the busy handler can wait for other writers instead of failing on an upgrade. The
+    // transaction commits when `body` returns kErrorSuccess and is rolled back otherwise;
+    // a SQLite failure inside `body` becomes the matching Win32 code.
+    long Transact(bool write, const std::function<long()>& body);
+
+    // One cached prepared statement, reset when the Query ends. Failures throw inside a
+    // transaction body and are caught by Transact.
+    class Query {
+    public:
+        Query(StoreDatabase& db, const char* sql);
+        ~Query();
+        Query(const Query&) = delete;
+        Query& operator=(const Query&) = delete;
+
+        Query& Bind(int index, std::int64_t value);
+        Query& BindText(int index, std::string_view text);
+        Query& BindBlob(int index, const void* data, std::size_t size);
+        // True while a row is available.
+        bool Step();
+        std::int64_t Int(int column) const;
+        std::string Text(int column) const;
+        std::vector<std::uint8_t> Blob(int column) const;
+
+    private:
+        StoreDatabase& db_;
+        sqlite3_stmt* statement_;
+    };
+
+    std::int64_t LastInsertId() const;
+    int Changes() const;
+
+private:
+    explicit StoreDatabase(sqlite3* connection) : connection_(connection) {}
+    long CreateSchema();
+    sqlite3_stmt* Prepared(const char* sql);
+
+    sqlite3* connection_;
+    std::unordered_map<const char*, sqlite3_stmt*> statements_;
+    std::chrono::steady_clock::time_point busy_since_;
+};
+
+}  // namespace harvexa::reg
