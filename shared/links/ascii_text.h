@@ -1,0 +1,28 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Byte-wise text helpers of the link code. Only ASCII letters change case, so a
+// lower-cased copy keeps every index of the original.
+namespace harvexa::ascii {
+
+inline char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+inline bool IsWhiteSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+inline std::string ToLower(std::string_view text) {
+    std::string lowered(text);
+    for (char& c : lowered) c = ToLower(c);
+    return lowered;
+}
+
+inline std::string_view TrimLeadingWhiteSpace(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && IsWhiteSpace(text[i])) ++i;
+    return text.substr(i);
+}
+
+}  // namespace harvexa::ascii
