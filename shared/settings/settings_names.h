@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // The settings key and the names of its values, spelled exactly as stored (blanks and
 // letter case included). Defaults that depend on the reader live with that reader.
@@ -18,6 +19,7 @@ inline constexpr const char* kOldKeyPath21 = "Software\\KorvoComputers\\Download
 inline constexpr const char* kBrowseDir = "Browse Dir";
 inline constexpr const char* kFolderPrefix = "Folder";  // "Folder0" .. "Folder4"
 inline constexpr int kRecentFolderCount = 5;
+inline std::string RecentFolderName(int index) { return kFolderPrefix + std::to_string(index); }
 inline constexpr const char* kListFileName = "ListFileName";
 inline constexpr const char* kExpPath = "ExpPath";
 inline constexpr const char* kImpPath = "ImpPath";
