@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/kernel_objects/auto_reset_event.h"
+#include "tests/kernel_objects/peer_process.h"
+
+namespace harvexa::kobj {
+namespace {
+
+using test::PeerProcess;
+
+TEST(AutoResetEvent, PendingSignalSurvivesUntilTaken) {
+    struct Case { const char* label; bool keeper_is_peer; };
+    const Case kCases[] = {{"held by this process", false}, {"held only by another process", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        AutoResetEvent event;
+        PeerProcess keeper;
+        if (c.keeper_is_peer) {
+            ASSERT_EQ("created", keeper.Ask("event Pending"));
+        } else {
+            ASSERT_TRUE(event.Open("Pending"));
+        }
+        {
+            PeerProcess setter;
+            ASSERT_EQ("opened", setter.Ask("event Pending"));
+            ASSERT_EQ("ok", setter.Ask("set"));
+        }
+        if (c.keeper_is_peer) {
+            ASSERT_TRUE(event.Open("Pending"));
+            EXPECT_FALSE(event.Created());
+        }
+        EXPECT_EQ(WaitResult::Signalled, event.Wait(0));
+        EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+    }
+}
+
+TEST(AutoResetEvent, EventCreatedAfterEveryHolderLeftIsNotSignalled) {
+    struct Case { const char* label; bool kill; };
+    const Case kCases[] = {{"holder exited", false}, {"holder killed", true}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        {
+            PeerProcess peer;
+            ASSERT_EQ("created", peer.Ask("event Forgotten"));
+            ASSERT_EQ("ok", peer.Ask("set"));
+            if (c.kill) {
+                peer.Kill();
+            } else {
+                peer.EndNormally();
+            }
+        }
+        AutoResetEvent event;
+        ASSERT_TRUE(event.Open("Forgotten"));
+        EXPECT_TRUE(event.Created());
+        EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+    }
+}
+
+TEST(AutoResetEvent, SettingASignalledEventKeepsOneSignal) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Twice"));
+    ASSERT_TRUE(event.Set());
+    ASSERT_TRUE(event.Set());
+    EXPECT_EQ(WaitResult::Signalled, event.Wait(0));
+    EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+}
+
+TEST(AutoResetEvent, OneSignalReleasesOneOfTwoWaitingProcesses) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("OneOfTwo"));
+    PeerProcess first;
+    PeerProcess second;
+    ASSERT_EQ("opened", first.Ask("event OneOfTwo"));
+    ASSERT_EQ("opened", second.Ask("event OneOfTwo"));
+    first.Send("wait 500");
+    second.Send("wait 500");
+    ASSERT_TRUE(event.Set());
+    std::vector<std::string> answers = {first.Answer(), second.Answer()};
+    std::sort(answers.begin(), answers.end());
+    EXPECT_EQ((std::vector<std::string>{"signalled", "timedout"}), answers);
+    EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+}
+
+TEST(AutoResetEvent, SetWakesAWaiterInAnotherProcess) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Wake"));
+    PeerProcess peer;
+    ASSERT_EQ("opened", peer.Ask("event Wake"));
+    peer.Send("wait inf");
+    ASSERT_TRUE(event.Set());
+    EXPECT_EQ("signalled", peer.Answer());
+}
+
+TEST(AutoResetEvent, TimedWaitWithoutSignalTimesOut) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Quiet"));
+    PeerProcess peer;
+    ASSERT_EQ("opened", peer.Ask("event Quiet"));
+    for (const std::uint32_t timeout : {0u, 20u}) {
+        SCOPED_TRACE(timeout);
+        EXPECT_EQ(WaitResult::TimedOut, event.Wait(timeout));
+        EXPECT_EQ("timedout", peer.Ask("wait " + std::to_string(timeout)));
+    }
+}
+
+TEST(AutoResetEvent, EachSignalReleasesOneThreadOfTheProcess) {
+    constexpr int kThreads = 4;
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Threads"));
+    std::atomic<int> released{0};
+    std::atomic<int> failed{0};
+    std::vector<std::thread> waiters;
+    for (int i = 0; i < kThreads; ++i) {
+        waiters.emplace_back([&] {
+            if (event.Wait(5000) == WaitResult::Signalled) {
+                ++released;
+            } else {
+                ++failed;
+            }
+        });
+    }
+    for (int signal = 1; signal <= kThreads; ++signal) {
+        ASSERT_TRUE(event.Set());
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (released + failed < signal && std::chrono::steady_clock::now() < give_up) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        // A second thread let through by the same signal would show up here.
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_EQ(signal, released.load());
+    }
+    for (auto& waiter : waiters) waiter.join();
+    EXPECT_EQ(0, failed.load());
+    EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+}
+
+TEST(AutoResetEvent, ClosedEventRefusesUse) {
+    AutoResetEvent event;
+    EXPECT_FALSE(event.Set());
+    EXPECT_EQ(WaitResult::Failed, event.Wait(0));
+}
+
+}  // namespace
+}  // namespace harvexa::kobj
