@@ -249,6 +249,31 @@ long RegDeleteKey(Hkey parent, std::string_view subkey) {
     });
 }
 
+long RegDeleteTree(Hkey parent, std::string_view subkey) {
+    std::vector<std::string_view> names;
+    if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
+    return TheRegistry().Run(parent, true, [&](StoreDatabase& db, KeyId id) -> long {
+        for (std::string_view name : names) {
+            const auto child = FindChild(db, id, name);
+            if (!child) return kErrorFileNotFound;
+            id = *child;
+        }
+        Query(db,
+              "WITH RECURSIVE tree (id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
+              "DELETE FROM vals WHERE key IN tree")
+            .Bind(1, id)
+            .Step();
+        Query(db,
+              "WITH RECURSIVE tree (id) AS (SELECT id FROM keys WHERE parent = ?1 "
+              "UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
+              "DELETE FROM keys WHERE id IN tree OR (id = ?1 AND ?2)")
+            .Bind(1, id)
+            .Bind(2, !names.empty())
+            .Step();
+        return kErrorSuccess;
+    });
+}
+
 long RegDeleteValue(Hkey key, std::string_view name) {
     if (!ValidName(name)) return kErrorInvalidParameter;
     return TheRegistry().Run(key, true, [&](StoreDatabase& db, KeyId id) -> long {

@@ -65,6 +65,9 @@ long RegEnumValue(Hkey key, std::uint32_t index, std::string* name, std::uint32_
                   std::vector<std::uint8_t>* data);
 // Fails with kErrorAccessDenied on a key that has subkeys, as Win32 does.
 long RegDeleteKey(Hkey parent, std::string_view subkey);
+// Deletes the key with all its subkeys and values in one transaction; an empty `subkey`
+// empties `parent` (subkeys and values) and keeps it.
+long RegDeleteTree(Hkey parent, std::string_view subkey);
 long RegDeleteValue(Hkey key, std::string_view name);
 long RegCloseKey(Hkey key);
 
