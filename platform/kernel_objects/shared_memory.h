@@ -20,7 +20,7 @@ public:
     bool IsOpen() const { return object_.IsOpen(); }
     // True when this Open made the block: no process held it before.
     bool Created() const { return object_.Created(); }
-    // The mapping of the whole block, `Size()` bytes; null while closed.
+    // The page-aligned mapping of the whole block, `Size()` bytes; null while closed.
     void* Data() const { return object_.Data(); }
     std::size_t Size() const { return object_.Size(); }
 

@@ -111,6 +111,16 @@ TEST(NamedMutex, ThreadsOfOneProcessExcludeEachOther) {
     EXPECT_EQ(LockResult::Obtained, after_release);
 }
 
+TEST(NamedMutex, OwnerThreadEndingLeavesItAbandoned) {
+    NamedMutex mutex;
+    ASSERT_TRUE(mutex.Open("ThreadEnded"));
+    LockResult taken_by_thread = LockResult::Failed;
+    std::thread([&] { taken_by_thread = mutex.Lock(0); }).join();
+    ASSERT_EQ(LockResult::Obtained, taken_by_thread);
+    EXPECT_EQ(LockResult::Abandoned, mutex.Lock(1000));
+    EXPECT_TRUE(mutex.Unlock());
+}
+
 TEST(NamedMutex, ClosedMutexRefusesUse) {
     NamedMutex mutex;
     EXPECT_EQ(LockResult::Failed, mutex.Lock(0));

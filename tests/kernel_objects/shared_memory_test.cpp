@@ -66,12 +66,21 @@ TEST(SharedMemory, OpeningWithALargerSizeGrowsTheBlock) {
     EXPECT_EQ(8192u, FirstByteNot(block, 0, 16, 8192));
 }
 
-TEST(SharedMemory, EmptyBlockIsRefused) {
-    SharedMemory block;
-    EXPECT_FALSE(block.Open("Empty", 0));
-    EXPECT_EQ(EINVAL, errno);
-    EXPECT_FALSE(block.IsOpen());
-    EXPECT_EQ(nullptr, block.Data());
+TEST(SharedMemory, ImpossibleBlocksAreRefused) {
+    struct Case { const char* label; std::string name; std::size_t size; int error; };
+    const Case kCases[] = {
+        {"empty block", "Empty", 0, EINVAL},
+        {"name too long for a file name", std::string(300, 'n'), 16, ENAMETOOLONG},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        SharedMemory block;
+        errno = 0;
+        EXPECT_FALSE(block.Open(c.name, c.size));
+        EXPECT_EQ(c.error, errno);
+        EXPECT_FALSE(block.IsOpen());
+        EXPECT_EQ(nullptr, block.Data());
+    }
 }
 
 }  // namespace
