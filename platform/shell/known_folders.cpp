@@ -28,6 +28,11 @@ std::string WithoutFinalSlashes(std::string path) {
     return path;
 }
 
+// A home of "/" must not give "//Documents".
+std::string Below(const std::string& folder, std::string_view relative) {
+    return (folder == "/" ? "" : folder) + "/" + std::string(relative);
+}
+
 std::string FolderOf(const std::string& path) {
     const auto slash = path.rfind('/');
     if (slash == std::string::npos) return "";
@@ -36,7 +41,7 @@ std::string FolderOf(const std::string& path) {
 
 std::string UserConfigFolder(const std::string& home) {
     if (auto config = AbsoluteFromEnvironment("XDG_CONFIG_HOME")) return *config;
-    return home + "/.config";
+    return Below(home, ".config");
 }
 
 // One line of user-dirs.dirs, in the format xdg-user-dirs writes and shells source:
@@ -58,7 +63,7 @@ std::optional<std::string> DocumentsEntry(std::string_view line, const std::stri
 
     std::string path;
     if (line.starts_with("$HOME") && (line.size() == 5 || line[5] == '/' || line[5] == '"')) {
-        path = home;
+        path = home == "/" ? "" : home;
         line.remove_prefix(5);
     } else if (line.empty() || line.front() != '/') {
         return std::nullopt;
@@ -69,7 +74,7 @@ std::optional<std::string> DocumentsEntry(std::string_view line, const std::stri
         line.remove_prefix(1);
     }
     if (line.empty()) return std::nullopt;
-    return WithoutFinalSlashes(path);
+    return path.empty() ? "/" : WithoutFinalSlashes(path);
 }
 
 std::optional<std::string> DocumentsFromUserDirs(const std::string& home) {
@@ -108,7 +113,7 @@ std::string HomeFolderWithSlash() {
 std::string DocumentsFolder(FolderCreation creation) {
     const std::string home = HomeFolder();
     if (home.empty()) return "";
-    const std::string folder = DocumentsFromUserDirs(home).value_or(home + "/Documents");
+    const std::string folder = DocumentsFromUserDirs(home).value_or(Below(home, "Documents"));
 
     std::error_code error;
     if (std::filesystem::is_directory(folder, error)) return folder;
@@ -120,7 +125,7 @@ std::string LocalAppDataFolder() {
     if (auto data = AbsoluteFromEnvironment("XDG_DATA_HOME")) return WithoutFinalSlashes(*data);
     const std::string home = HomeFolder();
     if (home.empty()) return "";
-    return home + "/.local/share";
+    return Below(home, ".local/share");
 }
 
 std::string ProgramPath() {

@@ -53,6 +53,9 @@ TEST_F(KnownFoldersTest, HomeWithSlashStandsForTheDriveRoot) {
     EXPECT_EQ(home_ + "/", HomeFolderWithSlash());
     ScopedEnv slashed("HOME", home_ + "/");
     EXPECT_EQ(home_ + "/", HomeFolderWithSlash());
+    ScopedEnv root("HOME", std::string("/"));
+    EXPECT_EQ("/", HomeFolderWithSlash());
+    EXPECT_EQ("/.local/share", LocalAppDataFolder());
 }
 
 struct UserDirsCase {
