@@ -1,6 +1,8 @@
 #include "tests/support/peers/pattern_file.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <vector>
@@ -19,20 +21,28 @@ std::uint64_t PatternWord(std::uint64_t word_index) {
     return z ^ (z >> 31);
 }
 
-void FillPattern(std::uint64_t offset, char* out, std::size_t count) {
-    for (std::size_t i = 0; i < count;) {
-        const std::uint64_t position = offset + i;
-        const std::uint64_t word = PatternWord(position / 8);
-        for (unsigned byte = position % 8; byte < 8 && i < count; ++byte, ++i)
-            out[i] = static_cast<char>(word >> (8 * byte));
-    }
-}
-
 }  // namespace
 
 std::uint8_t PatternByte(std::uint64_t offset) {
     return static_cast<std::uint8_t>(PatternWord(offset / 8) >> (8 * (offset % 8)));
 }
+
+namespace {
+
+// Byte k of a word is its k-th least significant byte, so whole words are stored as they are.
+static_assert(std::endian::native == std::endian::little);
+
+void FillPattern(std::uint64_t offset, char* out, std::size_t count) {
+    std::size_t i = 0;
+    for (; i < count && (offset + i) % 8 != 0; ++i) out[i] = static_cast<char>(PatternByte(offset + i));
+    for (; i + 8 <= count; i += 8) {
+        const std::uint64_t word = PatternWord((offset + i) / 8);
+        std::memcpy(out + i, &word, 8);
+    }
+    for (; i < count; ++i) out[i] = static_cast<char>(PatternByte(offset + i));
+}
+
+}  // namespace
 
 std::string PatternBytes(std::uint64_t offset, std::size_t count) {
     std::string bytes(count, '\0');
@@ -68,10 +78,11 @@ testing::AssertionResult FileHoldsPattern(const std::filesystem::path& path, std
         if (!in.read(actual.data(), static_cast<std::streamsize>(count)))
             return testing::AssertionFailure() << path << ": read failed at offset " << checked;
         FillPattern(checked, expected.data(), count);
-        const auto differs = std::mismatch(actual.begin(), actual.begin() + count, expected.begin()).first;
-        if (differs != actual.begin() + count)
+        if (std::memcmp(actual.data(), expected.data(), count) != 0) {
+            const auto differs = std::mismatch(actual.begin(), actual.begin() + count, expected.begin()).first;
             return testing::AssertionFailure()
                    << path << " differs from the pattern at offset " << checked + (differs - actual.begin());
+        }
         checked += count;
     }
     return testing::AssertionSuccess();
