@@ -68,8 +68,8 @@ testing::AssertionResult NginxPeer::PrepareFiles() {
 std::string NginxPeer::MakeConfig(const std::vector<std::uint16_t>& ports) const {
     const auto& dir = dir_.path();
     std::ostringstream config;
-    // Single-process nginx never drops privileges; as root it still chowns its temp paths to
-    // the configured user, which must then be root to keep them inside this private folder.
+    // As root nginx hands the folders it creates to its configured user (nobody by default);
+    // single-process nginx never switches user, so naming root keeps them the test's own.
     if (geteuid() == 0) config << "user root root;\n";
     config << "pid " << Quoted(dir / "nginx.pid") << ";\n"
            << "error_log " << Quoted(dir / "error.log") << " warn;\n"
