@@ -79,11 +79,17 @@ long StoreDatabase::Open(const std::string& path, std::unique_ptr<StoreDatabase>
         return ErrorFromSqlite(opened, connection != nullptr ? sqlite3_system_errno(connection) : 0, false);
     }
     sqlite3_busy_handler(connection, WaitWhileBusy, &store->busy_since_);
-    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
-        const int code = sqlite3_exec(connection, pragma, nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) return ErrorFromSqlite(code, sqlite3_system_errno(connection), false);
+    // Several processes meeting a new file all try to switch it to WAL; SQLite reports that
+    // lock conflict at once instead of waiting, so the start-up is retried for a while.
+    const auto give_up = std::chrono::steady_clock::now() + kBusyLimit;
+    for (;;) {
+        const int code = store->Initialise();
+        if (code == SQLITE_OK) break;
+        if ((code & 0xff) != SQLITE_BUSY || std::chrono::steady_clock::now() > give_up) {
+            return ErrorFromSqlite(code, sqlite3_system_errno(connection), false);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
     }
-    if (const long error = store->CreateSchema(); error != kErrorSuccess) return error;
     *db = std::move(store);
     return kErrorSuccess;
 }
@@ -93,19 +99,24 @@ StoreDatabase::~StoreDatabase() {
     sqlite3_close(connection_);
 }
 
-long StoreDatabase::CreateSchema() {
-    int version = 0;
-    const long read = Transact(false, [&] {
-        Query query(*this, "PRAGMA user_version");
-        if (query.Step()) version = static_cast<int>(query.Int(0));
-        return kErrorSuccess;
-    });
-    if (read != kErrorSuccess || version >= kSchemaVersion) return read;
-    return Transact(true, [&] {
-        const int code = sqlite3_exec(connection_, kSchema, nullptr, nullptr, nullptr);
-        if (code != SQLITE_OK) throw SqlFailure{code, sqlite3_system_errno(connection_)};
-        return kErrorSuccess;
-    });
+int StoreDatabase::Initialise() {
+    for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
+        if (const int code = sqlite3_exec(connection_, pragma, nullptr, nullptr, nullptr); code != SQLITE_OK) return code;
+    }
+    sqlite3_stmt* version = nullptr;
+    int code = sqlite3_prepare_v2(connection_, "PRAGMA user_version", -1, &version, nullptr);
+    const bool current = code == SQLITE_OK && (code = sqlite3_step(version)) == SQLITE_ROW &&
+                         sqlite3_column_int(version, 0) >= kSchemaVersion;
+    sqlite3_finalize(version);
+    if (current) return SQLITE_OK;
+    if (code != SQLITE_ROW) return code;
+    // Under the write lock: another process may have created the schema meanwhile, which
+    // the IF NOT EXISTS and OR IGNORE clauses absorb.
+    if ((code = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return code;
+    code = sqlite3_exec(connection_, kSchema, nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK) code = sqlite3_exec(connection_, "COMMIT", nullptr, nullptr, nullptr);
+    if (code != SQLITE_OK) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return code;
 }
 
 sqlite3_stmt* StoreDatabase::Prepared(const char* sql) {

@@ -59,7 +59,8 @@ public:
 
 private:
     explicit StoreDatabase(sqlite3* connection) : connection_(connection) {}
-    long CreateSchema();
+    // WAL mode and the schema; a SQLite result code.
+    int Initialise();
     sqlite3_stmt* Prepared(const char* sql);
 
     sqlite3* connection_;

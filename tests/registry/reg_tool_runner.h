@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace harvexa::test {
+
+struct RegToolResult {
+    int exit_code = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs the real harvexa-reg with `arguments`, `input` as its whole stdin, and returns its
+// exit code, stdout and stderr. The process is always ended and reaped before returning.
+RegToolResult RunRegTool(const std::vector<std::string>& arguments, const std::string& input = "");
+
+}  // namespace harvexa::test

@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/registry/registry.h"
+#include "tests/registry/fresh_store.h"
+#include "tests/support/test_main/temp_dir.h"
+
+namespace harvexa::reg {
+namespace {
+
+// Sets (or, for nullptr, removes) one environment variable until it goes out of scope.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+mode_t ModeOf(const std::string& path) {
+    struct stat info {};
+    EXPECT_EQ(0, stat(path.c_str(), &info)) << path;
+    return info.st_mode & 0777;
+}
+
+long CreateAnyKey() {
+    ScopedKey key;
+    return RegCreateKeyEx(kHkeyCurrentUser, "Software\\Probe", key.receive());
+}
+
+TEST(StoreFileTest, PathComesFromTheVariableThenXdgConfigThenHome) {
+    struct PathCase {
+        const char* name;
+        const char* registry;
+        const char* xdg;
+        const char* home;
+        const char* expected;
+    };
+    const PathCase kCases[] = {
+        {"named file", "/tmp/x/store.sqlite", "/cfg", "/home/u", "/tmp/x/store.sqlite"},
+        {"xdg", nullptr, "/cfg", "/home/u", "/cfg/KorvoComputers/registry.sqlite"},
+        {"home", nullptr, nullptr, "/home/u", "/home/u/.config/KorvoComputers/registry.sqlite"},
+        {"relative xdg is ignored", nullptr, "cfg", "/home/u", "/home/u/.config/KorvoComputers/registry.sqlite"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ScopedVariable registry("HARVEXA_REGISTRY", c.registry);
+        ScopedVariable xdg("XDG_CONFIG_HOME", c.xdg);
+        ScopedVariable home("HOME", c.home);
+        EXPECT_EQ(c.expected, StorePath());
+    }
+}
+
+TEST(StoreFileTest, DefaultStoreIsCreatedOwnerOnly) {
+    test::TempDir config;
+    ScopedVariable registry("HARVEXA_REGISTRY", nullptr);
+    ScopedVariable xdg("XDG_CONFIG_HOME", config.path().c_str());
+    const mode_t old_mask = umask(0);  // the modes must not depend on a permissive umask
+    const long created = CreateAnyKey();
+    umask(old_mask);
+    ASSERT_EQ(kErrorSuccess, created);
+    EXPECT_EQ(0700u, ModeOf(config.File("KorvoComputers")));
+    EXPECT_EQ(0600u, ModeOf(config.File("KorvoComputers/registry.sqlite")));
+}
+
+TEST(StoreFileTest, CorruptStoreFailsWithACodeAndRecoversWhenRepaired) {
+    test::FreshStore store;
+    std::ofstream(store.path()) << std::string(8192, 'x');
+    EXPECT_EQ(kErrorRegistryCorrupt, CreateAnyKey());
+    ScopedKey key;
+    EXPECT_EQ(kErrorRegistryCorrupt, RegOpenKeyEx(kHkeyCurrentUser, "Software", key.receive()));
+    EXPECT_EQ(0u, key.get());
+
+    std::ofstream(store.path(), std::ios::trunc).close();
+    EXPECT_EQ(kErrorSuccess, CreateAnyKey());
+}
+
+TEST(StoreFileTest, UnreadableStoreFailsWithAccessDenied) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode, so chmod 000 cannot block it";
+    test::FreshStore store;
+    std::ofstream(store.path()).close();
+    ASSERT_EQ(0, chmod(store.path().c_str(), 0));
+    EXPECT_EQ(kErrorAccessDenied, CreateAnyKey());
+    chmod(store.path().c_str(), 0600);
+}
+
+TEST(StoreFileTest, StoreInAPlaceThatCannotExistFails) {
+    ScopedVariable registry("HARVEXA_REGISTRY", "/proc/self/no/such/registry.sqlite");
+    EXPECT_NE(kErrorSuccess, CreateAnyKey());
+}
+
+}  // namespace
+}  // namespace harvexa::reg
