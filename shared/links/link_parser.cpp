@@ -123,20 +123,19 @@ int LinkParser::Scan() {
     std::size_t link_bytes = 0;
     bool full = false;
 
-    for (std::size_t open = html.find('<'); open != std::string_view::npos && !full;
-         open = html.find('<', open + 1)) {
-        const std::size_t close = html.find('>', open + 1);
+    // The next '<' after the last one before `close` is the first one after `close`.
+    for (std::size_t open = html.find('<'), close = 0; open != std::string_view::npos && !full;
+         open = html.find('<', close + 1)) {
+        close = html.find('>', open + 1);
         if (close == std::string_view::npos) break;
 
         const std::string_view before_close = html.substr(0, close);
         anchor_starts.clear();
-        for (std::size_t lt = open;;) {
-            open = lt;
+        for (std::size_t lt = open; lt != std::string_view::npos; lt = before_close.find('<', lt + 1)) {
             if (IsOpeningAnchorTag(before_close.substr(lt + 1))) anchor_starts.push_back(lt + 1);
-            lt = before_close.find('<', lt + 1);
-            if (lt == std::string_view::npos) break;
         }
 
+        if (anchor_starts.empty()) continue;
         FindHrefValues(html, close, anchor_starts, values);
         for (const HrefSpan& span : values) {
             if (!span.found()) continue;
