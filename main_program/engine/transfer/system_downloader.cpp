@@ -1,0 +1,168 @@
+#include "main_program/engine/transfer/system_downloader.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <curl/curl.h>
+
+#include "main_program/engine/transfer/curl_error_hresult.h"
+#include "main_program/engine/transfer/curl_share.h"
+#include "main_program/engine/transfer/transfer_driver.h"
+
+namespace harvexa {
+namespace {
+
+constexpr long kReceiveBufferBytes = 512 * 1024;
+constexpr long kMaximumRedirects = 20;
+
+std::string HiddenPartName(const std::string& localPath) {
+    static std::atomic<unsigned> counter{0};
+    const std::size_t slash = localPath.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : localPath.substr(0, slash + 1);
+    const std::string name = slash == std::string::npos ? localPath : localPath.substr(slash + 1);
+    return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
+}
+
+class SystemDownload {
+public:
+    SystemDownload(CBindProgress& callback, TransferControl* control) : callback_(callback), control_(control) {}
+    ~SystemDownload() {
+        if (fd_ >= 0) ::close(fd_);
+        if (easy_ != nullptr) curl_easy_cleanup(easy_);
+    }
+    SystemDownload(const SystemDownload&) = delete;
+    SystemDownload& operator=(const SystemDownload&) = delete;
+
+    SystemDownloadResult Run(const std::string& url, const std::string& localPath, const TransferTimeouts& timeouts) {
+        easy_ = curl_easy_init();
+        if (easy_ == nullptr) return Failure(CURLE_OUT_OF_MEMORY);
+        const std::string part_path = HiddenPartName(localPath);
+        fd_ = ::open(part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ < 0) return Failure(CURLE_WRITE_ERROR);
+
+        Configure(url, timeouts);
+        TransferDriver driver(easy_, control_, timeouts.stall);
+        driver_ = &driver;
+        CURLcode code = CURLE_OK;
+        if (!driver.Start()) {
+            code = driver.Result();
+        } else {
+            switch (driver.RunToEnd()) {
+                case TransferDriver::Stop::Aborted:
+                    code = CURLE_ABORTED_BY_CALLBACK;
+                    break;
+                case TransferDriver::Stop::Stalled:
+                    code = CURLE_OPERATION_TIMEDOUT;
+                    break;
+                case TransferDriver::Stop::Condition:
+                case TransferDriver::Stop::Finished:
+                    code = driver.Result();
+                    break;
+            }
+        }
+        driver.Detach();
+        driver_ = nullptr;
+
+        const bool closed = ::close(fd_) == 0;
+        fd_ = -1;
+        if (code == CURLE_OK && !closed) code = CURLE_WRITE_ERROR;
+        if (code == CURLE_OK && std::rename(part_path.c_str(), localPath.c_str()) != 0) code = CURLE_WRITE_ERROR;
+        if (code != CURLE_OK) {
+            ::unlink(part_path.c_str());
+            return Failure(code);
+        }
+        return {};
+    }
+
+private:
+    void Configure(const std::string& url, const TransferTimeouts& timeouts) {
+        curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(easy_, CURLOPT_SHARE, ProcessCurlShare());
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
+        curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaximumRedirects);
+        curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Download Harvexa");
+        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
+        curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &SystemDownload::OnData);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFOFUNCTION, &SystemDownload::OnProgress);
+        curl_easy_setopt(easy_, CURLOPT_XFERINFODATA, this);
+    }
+
+    SystemDownloadResult Failure(CURLcode code) const {
+        long status = 0;
+        if (easy_ != nullptr) curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        return {HResultForCurlError(code, status), curl_easy_strerror(code)};
+    }
+
+    static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self) {
+        auto& download = *static_cast<SystemDownload*>(self);
+        const std::size_t bytes = size * count;
+        std::size_t written = 0;
+        while (written < bytes) {
+            const ssize_t n = ::write(download.fd_, data + written, bytes - written);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) return 0;
+            written += static_cast<std::size_t>(n);
+        }
+        download.driver_->NoteActivity();
+        return bytes;
+    }
+
+    static int OnProgress(void* self, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
+        auto& download = *static_cast<SystemDownload*>(self);
+        if (download.control_ != nullptr && !download.control_->PassGate()) return 1;
+        download.driver_->NoteActivity();
+        const char* location = nullptr;
+        curl_easy_getinfo(download.easy_, CURLINFO_EFFECTIVE_URL, &location);
+        const com::HRESULT answer =
+            download.callback_.OnProgress(static_cast<std::uint64_t>(now), static_cast<std::uint64_t>(total),
+                                          kBindStatusDownloadingData, location != nullptr ? location : "");
+        return com::FAILED(answer) ? 1 : 0;
+    }
+
+    CBindProgress& callback_;
+    TransferControl* control_;
+    CURL* easy_ = nullptr;
+    TransferDriver* driver_ = nullptr;
+    int fd_ = -1;
+};
+
+}  // namespace
+
+com::HRESULT CBindProgress::OnProgress(std::uint64_t progress, std::uint64_t maximum, std::uint32_t,
+                                       std::string_view statusText) {
+    if (control_ != nullptr && control_->AbortRequested()) return com::E_ABORT;
+    if (control_ != nullptr && control_->TakeSkip()) {
+        progress_.Update("Skipping", "Skipping", 0);
+        return com::E_ABORT;
+    }
+    status_text_.assign(statusText);
+    progress_text_.SetTotal(maximum);
+    progress_.Update(status_text_, progress_text_.For(progress), ProgressPercent(progress, maximum));
+    return com::S_OK;
+}
+
+SystemDownloadResult URLDownloadToFileA(const std::string& url, const std::string& localPath, CBindProgress& callback,
+                                        const TransferTimeouts& timeouts) {
+    ProcessCurlShare();
+    SystemDownload download(callback, callback.Control());
+    return download.Run(url, localPath, timeouts);
+}
+
+std::string SystemDownloadFailureText(const SystemDownloadResult& result) {
+    char code[32];
+    std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(static_cast<std::uint32_t>(result.result)));
+    const std::string message = result.message.empty() ? "No message available." : result.message;
+    return "Error IE = " + std::string(code) + "\r\n" + message + "\r\n";
+}
+
+}  // namespace harvexa
