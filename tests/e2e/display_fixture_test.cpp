@@ -1,0 +1,122 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdint>
+#include <fstream>
+
+#include "tests/support/display/display_windows.h"
+#include "tests/support/display/xvfb_display.h"
+#include "tests/support/peers/text_file.h"
+#include "tests/support/test_main/temp_dir.h"
+
+namespace harvexa::test {
+namespace {
+
+struct PngSize {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+
+// Width and height from the IHDR chunk, which a PNG file always carries first.
+PngSize ReadPngSize(const std::filesystem::path& png) {
+    const std::string bytes = ReadTextFile(png);
+    if (bytes.size() < 24 || bytes.compare(1, 3, "PNG") != 0 || bytes.compare(12, 4, "IHDR") != 0) return {};
+    auto big_endian = [&](std::size_t at) {
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return {big_endian(16), big_endian(20)};
+}
+
+std::filesystem::path SocketOf(const std::string& display_name) {
+    return "/tmp/.X11-unix/X" + display_name.substr(1);
+}
+
+class DisplayFixtureTest : public testing::Test {
+protected:
+    TempDir dir;
+    XvfbDisplay display{dir.path()};
+    DisplayWindows windows{display};
+};
+
+TEST_F(DisplayFixtureTest, KeysReachTheWindowFoundByItsTitle) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        int exit_code;
+        bool prints_text;
+    };
+    const Case kCases[] = {
+        {"typed text then Enter on the default button", {"h", "i", "Return"}, 0, true},
+        {"Escape rejects", {"h", "i", "Escape"}, 3, false},
+    };
+    ASSERT_TRUE(display.Start());
+    int run = 0;
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string title = "Probe window " + std::to_string(++run);
+        const auto output = dir.path() / ("probe-" + std::to_string(run) + ".log");
+        ChildProcess& probe = display.Launch({HARVEXA_PROBE_WINDOW, title}, output);
+        std::string window;
+        ASSERT_TRUE(windows.WaitFor(title, window));
+        EXPECT_TRUE(windows.IsVisible(window));
+        ASSERT_TRUE(windows.SendKeys(window, c.keys));
+        EXPECT_TRUE(windows.WaitUntilClosed(window));
+        EXPECT_EQ(probe.WaitForExit(std::chrono::seconds(10)), c.exit_code);
+        const std::string printed = ReadTextFile(output);
+        EXPECT_EQ(printed.find("hi\n") != std::string::npos, c.prints_text) << printed;
+    }
+}
+
+TEST_F(DisplayFixtureTest, WaitForNamesTheWindowsThatAreThere) {
+    ASSERT_TRUE(display.Start());
+    display.Launch({HARVEXA_PROBE_WINDOW, "Present (1)"}, dir.path() / "probe.log");
+    std::string window;
+    ASSERT_TRUE(windows.WaitFor("Present (1)", window));
+    const auto missing = windows.WaitFor("Present", window, std::chrono::milliseconds(500));
+    EXPECT_FALSE(missing);
+    EXPECT_NE(std::string(missing.message()).find("\"Present (1)\""), std::string::npos) << missing.message();
+}
+
+TEST_F(DisplayFixtureTest, ScreenshotsAreOfTheScreenOrOfOneWindow) {
+    ASSERT_TRUE(display.Start("800x600x24"));
+    display.Launch({HARVEXA_PROBE_WINDOW, "Pictured"}, dir.path() / "probe.log");
+    std::string window;
+    ASSERT_TRUE(windows.WaitFor("Pictured", window));
+
+    ASSERT_TRUE(windows.Screenshot("root", dir.path() / "screen.png"));
+    const PngSize screen = ReadPngSize(dir.path() / "screen.png");
+    EXPECT_EQ(screen.width, 800u);
+    EXPECT_EQ(screen.height, 600u);
+
+    ASSERT_TRUE(windows.Screenshot(window, dir.path() / "window.png"));
+    const PngSize shot = ReadPngSize(dir.path() / "window.png");
+    EXPECT_GT(shot.width, 0u);
+    EXPECT_LT(shot.width, 800u);
+    EXPECT_LT(shot.height, 600u);
+}
+
+TEST_F(DisplayFixtureTest, StopEndsTheProgramsAndTheServer) {
+    ASSERT_TRUE(display.Start());
+    const std::string name = display.name();
+    ASSERT_TRUE(std::filesystem::exists(SocketOf(name)));
+    const pid_t probe = display.Launch({HARVEXA_PROBE_WINDOW, "Ended"}, dir.path() / "probe.log").pid();
+    std::string window;
+    ASSERT_TRUE(windows.WaitFor("Ended", window));
+
+    display.Stop();
+    EXPECT_NE(kill(probe, 0), 0);
+    EXPECT_FALSE(std::filesystem::exists(SocketOf(name)));
+}
+
+TEST_F(DisplayFixtureTest, DisplaysStartedTogetherGetTheirOwnNumbers) {
+    XvfbDisplay second(dir.path() / "second");
+    std::filesystem::create_directory(dir.path() / "second");
+    ASSERT_TRUE(display.Start());
+    ASSERT_TRUE(second.Start());
+    EXPECT_NE(display.name(), second.name());
+}
+
+}  // namespace
+}  // namespace harvexa::test

@@ -1,0 +1,103 @@
+#include "tests/support/display/display_windows.h"
+
+#include <sstream>
+#include <string_view>
+#include <thread>
+
+#include "tests/support/peers/installed_program.h"
+
+namespace harvexa::test {
+
+namespace {
+
+const std::filesystem::path kXdotool = "/usr/bin/xdotool";
+const std::filesystem::path kXwininfo = "/usr/bin/xwininfo";
+const std::filesystem::path kImport = "/usr/bin/import";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+std::chrono::milliseconds Left(std::chrono::steady_clock::time_point deadline) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+}
+
+}  // namespace
+
+std::string ExactTitlePattern(const std::string& text) {
+    std::string pattern = "^";
+    for (const char c : text) {
+        if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos) pattern += '\\';
+        pattern += c;
+    }
+    return pattern + "$";
+}
+
+std::optional<std::string> DisplayWindows::Find(const std::string& title, std::chrono::milliseconds bound) const {
+    // --sync waits without end; the bound of the run ends it.
+    const auto result = display_.RunClient(
+        {kXdotool.string(), "search", "--sync", "--onlyvisible", "--name", ExactTitlePattern(title)}, bound);
+    if (result.exit_code != 0) return std::nullopt;
+    const auto ids = Lines(result.output);
+    if (ids.empty()) return std::nullopt;
+    return ids.front();
+}
+
+testing::AssertionResult DisplayWindows::WaitFor(const std::string& title, std::string& window,
+                                                 std::chrono::milliseconds bound) const {
+    if (auto installed = RequireInstalledProgram(kXdotool, "xdotool"); !installed) return installed;
+    if (const auto found = Find(title, bound)) {
+        window = *found;
+        return testing::AssertionSuccess();
+    }
+    auto failure = testing::AssertionFailure() << "no visible window \"" << title << "\" within " << bound.count()
+                                               << " ms; visible windows:";
+    for (const auto& other : VisibleTitles()) failure << "\n  \"" << other << "\"";
+    return failure;
+}
+
+std::vector<std::string> DisplayWindows::VisibleTitles() const {
+    const auto result =
+        display_.RunClient({kXdotool.string(), "search", "--onlyvisible", "--name", "", "getwindowname", "%@"});
+    return result.exit_code == 0 ? Lines(result.output) : std::vector<std::string>{};
+}
+
+testing::AssertionResult DisplayWindows::SendKeys(const std::string& window, const std::vector<std::string>& keys) const {
+    std::vector<std::string> argv{kXdotool.string(), "key", "--window", window, "--delay", "60"};
+    argv.insert(argv.end(), keys.begin(), keys.end());
+    const auto result = display_.RunClient(argv);
+    if (result.exit_code == 0) return testing::AssertionSuccess();
+    // A key that closes the window leaves its release event no window to go to.
+    if (result.output.find("BadWindow") != std::string::npos && !IsVisible(window)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "xdotool key failed (" << result.exit_code << "): " << result.output;
+}
+
+bool DisplayWindows::IsVisible(const std::string& window) const {
+    const auto result = display_.RunClient({kXwininfo.string(), "-id", window});
+    return result.exit_code == 0 && result.output.find("Map State: IsViewable") != std::string::npos;
+}
+
+testing::AssertionResult DisplayWindows::WaitUntilClosed(const std::string& window,
+                                                         std::chrono::milliseconds bound) const {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (IsVisible(window)) {
+        if (Left(deadline).count() <= 0)
+            return testing::AssertionFailure() << "window " << window << " still visible after " << bound.count()
+                                               << " ms";
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult DisplayWindows::Screenshot(const std::string& window, const std::filesystem::path& png) const {
+    if (auto installed = RequireInstalledProgram(kImport, "imagemagick"); !installed) return installed;
+    const auto result = display_.RunClient({kImport.string(), "-window", window, "png:" + png.string()});
+    if (result.exit_code == 0 && std::filesystem::exists(png)) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "import failed (" << result.exit_code << "): " << result.output;
+}
+
+}  // namespace harvexa::test

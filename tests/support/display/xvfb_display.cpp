@@ -1,0 +1,85 @@
+#include "tests/support/display/xvfb_display.h"
+
+#include <thread>
+
+#include "tests/support/peers/installed_program.h"
+#include "tests/support/peers/text_file.h"
+
+namespace harvexa::test {
+
+namespace {
+
+constexpr auto kServerStartBound = std::chrono::seconds(20);
+const std::filesystem::path kXvfb = "/usr/bin/Xvfb";
+const std::filesystem::path kEnv = "/usr/bin/env";
+
+}  // namespace
+
+XvfbDisplay::XvfbDisplay(std::filesystem::path work_dir) : work_dir_(std::move(work_dir)) {}
+
+XvfbDisplay::~XvfbDisplay() { Stop(); }
+
+testing::AssertionResult XvfbDisplay::Start(const std::string& screen) {
+    if (server_) return testing::AssertionFailure() << "the display " << name_ << " is already started";
+    if (auto installed = RequireInstalledProgram(kXvfb, "xvfb"); !installed) return installed;
+
+    // Xvfb writes the display number it chose to the descriptor given by -displayfd once it
+    // accepts clients; the shell opens that descriptor on a file because ChildProcess hands a
+    // program no descriptor beyond the standard three.
+    const auto number_file = work_dir_ / "xvfb-display-number";
+    const auto log = work_dir_ / "xvfb.log";
+    std::filesystem::remove(number_file);
+    server_ = std::make_unique<ChildProcess>(
+        std::vector<std::string>{"/bin/sh", "-c",
+                                 "exec \"$1\" -displayfd 3 -screen 0 \"$2\" -nolisten tcp -ac -noreset 3>\"$3\"", "sh",
+                                 kXvfb.string(), screen, number_file.string()},
+        log);
+
+    const auto deadline = std::chrono::steady_clock::now() + kServerStartBound;
+    while (std::chrono::steady_clock::now() < deadline && server_->Running()) {
+        const std::string number = ReadTextFile(number_file);
+        if (!number.empty() && number.back() == '\n') {
+            name_ = ":" + number.substr(0, number.size() - 1);
+            return testing::AssertionSuccess();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const bool ended = !server_->Running();
+    server_->Stop();
+    server_.reset();
+    return testing::AssertionFailure() << "Xvfb " << (ended ? "ended at start" : "gave no display number in time")
+                                       << "\n" << ReadTextFile(log);
+}
+
+void XvfbDisplay::Stop() {
+    for (auto& program : programs_) program->Stop();
+    programs_.clear();
+    if (server_) server_->Stop();
+    server_.reset();
+}
+
+std::vector<std::string> XvfbDisplay::Environment() const {
+    return {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb", "HARVEXA_AUDIO_DEVICE=null"};
+}
+
+std::vector<std::string> XvfbDisplay::WithEnvironment(const std::vector<std::string>& argv,
+                                                      const std::vector<std::string>& extra_env) const {
+    // env replaces itself with the program, so the pid the test holds is the program's own.
+    std::vector<std::string> full{kEnv.string(), "-u", "WAYLAND_DISPLAY"};
+    for (const auto& entry : Environment()) full.push_back(entry);
+    for (const auto& entry : extra_env) full.push_back(entry);
+    full.insert(full.end(), argv.begin(), argv.end());
+    return full;
+}
+
+ChildProcess& XvfbDisplay::Launch(const std::vector<std::string>& argv, const std::filesystem::path& output_path,
+                                  const std::vector<std::string>& extra_env) {
+    programs_.push_back(std::make_unique<ChildProcess>(WithEnvironment(argv, extra_env), output_path));
+    return *programs_.back();
+}
+
+ToolResult XvfbDisplay::RunClient(const std::vector<std::string>& argv, std::chrono::milliseconds bound) const {
+    return RunTool(WithEnvironment(argv, {}), work_dir_, bound);
+}
+
+}  // namespace harvexa::test

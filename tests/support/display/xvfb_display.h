@@ -1,0 +1,62 @@
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/peers/child_process.h"
+
+namespace harvexa::test {
+
+// An X server of the test's own (Xvfb on a display number the server picked itself, no
+// access control, no TCP) and the programs the test runs on it. The destructor ends every
+// program started here, then the server, also when the test failed half-way.
+//
+//     XvfbDisplay display(dir.path());
+//     ASSERT_TRUE(display.Start());
+//     ChildProcess& picker = display.Launch({bin / "Harvexa"}, dir.path() / "picker.log");
+class XvfbDisplay {
+public:
+    // Logs of the server and the programs go below work_dir.
+    explicit XvfbDisplay(std::filesystem::path work_dir);
+    ~XvfbDisplay();
+    XvfbDisplay(const XvfbDisplay&) = delete;
+    XvfbDisplay& operator=(const XvfbDisplay&) = delete;
+
+    // Starts the server and waits (bounded) until it accepts clients. screen is "WxHxDepth".
+    testing::AssertionResult Start(const std::string& screen = "1280x1024x24");
+    // Ends every program started here, then the server.
+    void Stop();
+
+    const std::string& name() const { return name_; }  // ":7"
+    const std::filesystem::path& work_dir() const { return work_dir_; }
+
+    // The environment every program here gets besides the test's own: DISPLAY, the xcb
+    // platform for Qt (a test's QT_QPA_PLATFORM=offscreen must not leak into a real window)
+    // and the null sound device.
+    std::vector<std::string> Environment() const;
+
+    // Starts a program with Environment() and extra_env ("NAME=value") added; it is ended by
+    // Stop() at the latest. stdout and stderr go to output_path.
+    ChildProcess& Launch(const std::vector<std::string>& argv, const std::filesystem::path& output_path,
+                         const std::vector<std::string>& extra_env = {});
+
+    // Runs a short X client (xdotool, import, ...) on this display to its end, bounded.
+    ToolResult RunClient(const std::vector<std::string>& argv,
+                         std::chrono::milliseconds bound = std::chrono::seconds(30)) const;
+
+private:
+    std::vector<std::string> WithEnvironment(const std::vector<std::string>& argv,
+                                             const std::vector<std::string>& extra_env) const;
+
+    std::filesystem::path work_dir_;
+    std::string name_;
+    std::unique_ptr<ChildProcess> server_;
+    std::vector<std::unique_ptr<ChildProcess>> programs_;
+};
+
+}  // namespace harvexa::test
