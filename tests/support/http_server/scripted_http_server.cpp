@@ -269,7 +269,9 @@ void ScriptedHttpServer::Serve(int fd, int connection) {
 }
 
 bool ScriptedHttpServer::Answer(int fd, const RecordedRequest& request, const ScriptedReply& reply) {
-    const std::uint64_t size = reply.generated_size ? *reply.generated_size : reply.body.size();
+    // These answers never have a body, whatever the script holds.
+    const bool bodiless = reply.status == 204 || reply.status == 304;
+    const std::uint64_t size = bodiless ? 0 : reply.generated_size ? *reply.generated_size : reply.body.size();
     int status = reply.status;
     std::uint64_t start = 0;
     std::uint64_t length = size;
@@ -293,7 +295,7 @@ bool ScriptedHttpServer::Answer(int fd, const RecordedRequest& request, const Sc
     std::string head = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status) + "\r\n";
     for (const auto& [name, value] : reply.headers) head += name + ": " + value + "\r\n";
     head += head_lines;
-    if (reply.send_content_length) {
+    if (reply.send_content_length && !bodiless) {
         head += "Content-Length: " + std::to_string(reply.declared_length ? *reply.declared_length : length) + "\r\n";
     }
     if (reply.close_connection) head += "Connection: close\r\n";
