@@ -233,7 +233,7 @@ private:
         if (!data) {
             console_.err << "ERROR: Invalid syntax. Specify valid "
                          << (type == kRegDword ? "numeric" : "hexadecimal") << " value for '/d'.\n"
-                         << "Type \"REG ADD /?\" for usage.\n";
+                         << "Type \"harvexa-reg ADD /?\" for usage.\n";
             return kExitFailed;
         }
         if (!r.force && ValueExists(*r.value_name) && !Confirm("Value " + ShownName(*r.value_name) + " exists, overwrite")) {
@@ -290,12 +290,12 @@ private:
 };
 
 int InvalidSyntax(Console& console, const std::string& operation) {
-    console.err << "ERROR: Invalid syntax.\nType \"REG " << operation << " /?\" for usage.\n";
+    console.err << "ERROR: Invalid syntax.\nType \"harvexa-reg " << operation << " /?\" for usage.\n";
     return kExitFailed;
 }
 
 int InvalidKeyName(Console& console, const std::string& operation) {
-    console.err << "ERROR: Invalid key name.\nType \"REG " << operation << " /?\" for usage.\n";
+    console.err << "ERROR: Invalid key name.\nType \"harvexa-reg " << operation << " /?\" for usage.\n";
     return kExitFailed;
 }
 
@@ -342,7 +342,7 @@ bool ParseOptions(const std::vector<std::string>& arguments, Request* request) {
 
 int RunRegCommand(const std::vector<std::string>& arguments, Console& console) {
     if (arguments.empty()) {
-        console.err << "ERROR: Invalid syntax.\nType \"REG /?\" for usage.\n";
+        console.err << "ERROR: Invalid syntax.\nType \"harvexa-reg /?\" for usage.\n";
         return kExitFailed;
     }
     if (IsOption(arguments[0], "?")) {
@@ -360,7 +360,7 @@ int RunRegCommand(const std::vector<std::string>& arguments, Console& console) {
         request.operation = Operation::Delete;
         request.operation_name = "DELETE";
     } else {
-        console.err << "ERROR: Invalid syntax.\nType \"REG /?\" for usage.\n";
+        console.err << "ERROR: Invalid syntax.\nType \"harvexa-reg /?\" for usage.\n";
         return kExitFailed;
     }
     if (arguments.size() >= 2 && IsOption(arguments[1], "?")) {
