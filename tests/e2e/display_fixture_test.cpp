@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "tests/support/display/display_windows.h"
+#include "tests/support/display/marked_processes.h"
 #include "tests/support/display/xvfb_display.h"
 #include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
@@ -108,6 +109,25 @@ TEST_F(DisplayFixtureTest, StopEndsTheProgramsAndTheServer) {
     display.Stop();
     EXPECT_NE(kill(probe, 0), 0);
     EXPECT_FALSE(std::filesystem::exists(SocketOf(name)));
+}
+
+TEST_F(DisplayFixtureTest, ProgramsStartedByProgramsAreFoundWaitedForAndEnded) {
+    ASSERT_TRUE(display.Start());
+    // The shell ends at once and leaves its background sleeps to the test process.
+    ChildProcess& starter = display.Launch({"/bin/sh", "-c", "sleep 0.3 & sleep 300 & exit 0"}, dir.path() / "sh.log");
+    ASSERT_EQ(starter.WaitForExit(std::chrono::seconds(5)), 0);
+    const std::filesystem::path sleep = "/usr/bin/sleep";
+    EXPECT_EQ(display.Running(sleep).size(), 2u);
+
+    const auto still_running = display.WaitUntilEnded(sleep, std::chrono::seconds(2));
+    ASSERT_FALSE(still_running);
+    const auto left = display.Running(sleep);
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_NE(std::string(still_running.message()).find(std::to_string(left.front())), std::string::npos);
+
+    display.Stop();
+    EXPECT_FALSE(ProcessAlive(left.front()));
+    EXPECT_NE(kill(left.front(), 0), 0) << "ended but not reaped";
 }
 
 TEST_F(DisplayFixtureTest, DisplaysStartedTogetherGetTheirOwnNumbers) {

@@ -1,7 +1,10 @@
 #include "tests/support/display/xvfb_display.h"
 
+#include <algorithm>
 #include <thread>
+#include <unistd.h>
 
+#include "tests/support/display/marked_processes.h"
 #include "tests/support/peers/installed_program.h"
 #include "tests/support/peers/text_file.h"
 
@@ -22,6 +25,7 @@ XvfbDisplay::~XvfbDisplay() { Stop(); }
 testing::AssertionResult XvfbDisplay::Start(const std::string& screen) {
     if (server_) return testing::AssertionFailure() << "the display " << name_ << " is already started";
     if (auto installed = RequireInstalledProgram(kXvfb, "xvfb"); !installed) return installed;
+    AdoptOrphans();
 
     // Xvfb writes the display number it chose to the descriptor given by -displayfd once it
     // accepts clients; the shell opens that descriptor on a file because ChildProcess hands a
@@ -54,12 +58,47 @@ testing::AssertionResult XvfbDisplay::Start(const std::string& screen) {
 void XvfbDisplay::Stop() {
     for (auto& program : programs_) program->Stop();
     programs_.clear();
+    if (server_) {
+        for (const pid_t pid : ProcessesWithEnvironmentEntry(Mark())) EndProcess(pid);
+    }
+    for (const pid_t pid : seen_) ReapIfZombieChild(pid);
+    seen_.clear();
     if (server_) server_->Stop();
     server_.reset();
 }
 
+std::string XvfbDisplay::Mark() const { return "HARVEXA_TEST_DISPLAY=" + std::to_string(getpid()) + "/" + name_; }
+
 std::vector<std::string> XvfbDisplay::Environment() const {
-    return {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb", "HARVEXA_AUDIO_DEVICE=null"};
+    return {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb", "HARVEXA_AUDIO_DEVICE=null", Mark()};
+}
+
+std::vector<pid_t> XvfbDisplay::Running(const std::filesystem::path& program) {
+    std::error_code error;
+    const auto wanted = std::filesystem::canonical(program, error);
+    std::vector<pid_t> running;
+    for (const pid_t pid : ProcessesWithEnvironmentEntry(Mark())) {
+        if (std::find(seen_.begin(), seen_.end(), pid) == seen_.end()) seen_.push_back(pid);
+        if (!error && ProgramOf(pid) == wanted) running.push_back(pid);
+    }
+    return running;
+}
+
+testing::AssertionResult XvfbDisplay::WaitUntilEnded(const std::filesystem::path& program,
+                                                     std::chrono::milliseconds bound) {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        const auto running = Running(program);
+        for (const pid_t pid : seen_) ReapIfZombieChild(pid);
+        if (running.empty()) return testing::AssertionSuccess();
+        if (std::chrono::steady_clock::now() >= deadline) {
+            auto failure = testing::AssertionFailure() << program.string() << " still runs after " << bound.count()
+                                                       << " ms, pid";
+            for (const pid_t pid : running) failure << " " << pid;
+            return failure;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
 }
 
 std::vector<std::string> XvfbDisplay::WithEnvironment(const std::vector<std::string>& argv,

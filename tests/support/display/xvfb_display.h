@@ -7,14 +7,17 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <sys/types.h>
 
 #include "tests/support/peers/child_process.h"
 
 namespace harvexa::test {
 
 // An X server of the test's own (Xvfb on a display number the server picked itself, no
-// access control, no TCP) and the programs the test runs on it. The destructor ends every
-// program started here, then the server, also when the test failed half-way.
+// access control, no TCP) and the programs the test runs on it. Programs started here carry a
+// mark in their environment that the programs they start inherit, and orphans among them
+// become children of the test process, so the fixture finds, waits for and ends those too.
+// The destructor ends every such program, then the server, also when the test failed half-way.
 //
 //     XvfbDisplay display(dir.path());
 //     ASSERT_TRUE(display.Start());
@@ -36,8 +39,8 @@ public:
     const std::filesystem::path& work_dir() const { return work_dir_; }
 
     // The environment every program here gets besides the test's own: DISPLAY, the xcb
-    // platform for Qt (a test's QT_QPA_PLATFORM=offscreen must not leak into a real window)
-    // and the null sound device.
+    // platform for Qt (a test's QT_QPA_PLATFORM=offscreen must not leak into a real window),
+    // the null sound device and the mark.
     std::vector<std::string> Environment() const;
 
     // Starts a program with Environment() and extra_env ("NAME=value") added; it is ended by
@@ -45,11 +48,19 @@ public:
     ChildProcess& Launch(const std::vector<std::string>& argv, const std::filesystem::path& output_path,
                          const std::vector<std::string>& extra_env = {});
 
+    // Live processes started from programs of this display (directly or by them) that run
+    // `program`.
+    std::vector<pid_t> Running(const std::filesystem::path& program);
+    // Success once no such process is left within the bound.
+    testing::AssertionResult WaitUntilEnded(const std::filesystem::path& program,
+                                            std::chrono::milliseconds bound = std::chrono::seconds(20));
+
     // Runs a short X client (xdotool, import, ...) on this display to its end, bounded.
     ToolResult RunClient(const std::vector<std::string>& argv,
                          std::chrono::milliseconds bound = std::chrono::seconds(30)) const;
 
 private:
+    std::string Mark() const;
     std::vector<std::string> WithEnvironment(const std::vector<std::string>& argv,
                                              const std::vector<std::string>& extra_env) const;
 
@@ -57,6 +68,7 @@ private:
     std::string name_;
     std::unique_ptr<ChildProcess> server_;
     std::vector<std::unique_ptr<ChildProcess>> programs_;
+    std::vector<pid_t> seen_;  // marked processes found so far, reaped when they end as our children
 };
 
 }  // namespace harvexa::test

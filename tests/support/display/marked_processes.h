@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/types.h>
+
+namespace harvexa::test {
+
+// Live processes whose environment holds exactly `entry` ("NAME=value"): the programs a test
+// started and every process they started in turn, which inherit the entry.
+std::vector<pid_t> ProcessesWithEnvironmentEntry(const std::string& entry);
+
+// The program a process runs (its /proc exe link resolved), empty when it is gone.
+std::filesystem::path ProgramOf(pid_t pid);
+
+// True while the process exists and is not a zombie.
+bool ProcessAlive(pid_t pid);
+
+// Reaps the process when it is a zombie child of this process: a program that a test's program
+// started is handed to the test process when its parent ends (see AdoptOrphans).
+void ReapIfZombieChild(pid_t pid);
+
+// SIGTERM, SIGKILL after the grace period, then ReapIfZombieChild.
+void EndProcess(pid_t pid);
+
+// Makes this process the parent of every orphan among its descendants, so the programs they
+// start stay within the test's reach and are reaped by it.
+void AdoptOrphans();
+
+}  // namespace harvexa::test
