@@ -1,0 +1,89 @@
+// HarvexaGrab: what the browser's "Download All Files" does, from a command line. Takes the
+// links of a page (or of standard input), keeps those the browser module's file-type filter
+// passes and hands them to a new main program, "Harvexa" beside this program.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "main_program/grab/grab_links.h"
+#include "main_program/grab/page_source.h"
+#include "platform/shell/known_folders.h"
+#include "shared/link_handoff/handoff_writer.h"
+
+namespace {
+
+enum ExitStatus {
+    kHandedOff = 0,
+    kNoLinks = 1,
+    kUsage = 2,
+    kPageNotRead = 3,
+    kMainProgramNotFound = 4,
+    kHandOffIncomplete = 5,
+};
+
+constexpr char kUsageText[] =
+    "Usage: HarvexaGrab PAGE\n"
+    "Hands the links of PAGE that match the file type filter to a new Download Harvexa picker.\n"
+    "PAGE is an http:// or https:// URL, a saved HTML file, or - to read URLs one per line\n"
+    "from standard input (sent without a referer).\n"
+    "Exit status: 0 handed off, 1 no matching links, 2 usage, 3 page not read,\n"
+    "4 main program not found, 5 hand-off not completed.\n";
+
+class PrintedMessages : public harvexa::IHandoffMessages {
+public:
+    void ShowMessage(const std::string& text) override { std::cerr << text << "\n"; }
+};
+
+int HandOff(const std::vector<std::string>& links, const std::string& referer) {
+    if (links.empty()) {
+        std::cerr << "No links on this page that match selected file type filter criteria\n";
+        return kNoLinks;
+    }
+    PrintedMessages messages;
+    const harvexa::HandoffResult result = harvexa::HandOffLinks(links, referer, harvexa::ProgramFolder(), messages);
+    if (result.linksTooLong > 0) {
+        std::cerr << result.linksTooLong << " links of 2048 bytes or more were not handed off\n";
+    }
+    if (result.refererTooLong) std::cerr << "The page URL is too long to go with the links as their referer\n";
+    switch (result.outcome) {
+        case harvexa::HandoffOutcome::Completed:
+            std::cout << result.linksTaken << " links handed off\n";
+            return kHandedOff;
+        case harvexa::HandoffOutcome::NothingToHandOff:
+            std::cerr << "No links on this page that match selected file type filter criteria\n";
+            return kNoLinks;
+        case harvexa::HandoffOutcome::ProgramNotFound:
+            return kMainProgramNotFound;
+        case harvexa::HandoffOutcome::ReaderStopped:
+            std::cerr << "The main program stopped taking links: " << result.linksTaken << " of " << links.size()
+                      << " handed off\n";
+            return kHandOffIncomplete;
+        case harvexa::HandoffOutcome::ChannelFailed:
+            break;
+    }
+    std::cerr << "The link hand-off could not be opened\n";
+    return kHandOffIncomplete;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
+        std::cout << kUsageText;
+        return kHandedOff;
+    }
+    if (argc != 2 || argv[1][0] == '\0') {
+        std::cerr << kUsageText;
+        return kUsage;
+    }
+    const std::string page = argv[1];
+    if (page == "-") return HandOff(harvexa::ListedLinks(std::cin), "");
+
+    const harvexa::PageSource source = harvexa::IsWebUrl(page) ? harvexa::FetchWebPage(page) : harvexa::ReadLocalPage(page);
+    if (!source.read) {
+        std::cerr << "Could not read " << page << ": " << source.error << "\n";
+        return kPageNotRead;
+    }
+    return HandOff(harvexa::PageLinks(source.html, source.pageUrl), source.pageUrl);
+}

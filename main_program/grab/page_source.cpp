@@ -1,0 +1,91 @@
+#include "main_program/grab/page_source.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "main_program/engine/transfer/file_transfer.h"
+#include "shared/settings/settings_key.h"
+#include "shared/settings/short_setting.h"
+
+namespace harvexa {
+
+namespace {
+
+class NoProgress : public ProgressSink {
+public:
+    void Update(std::string_view, std::string_view, int) override {}
+};
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    contents.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+}  // namespace
+
+bool IsWebUrl(const std::string& text) {
+    auto startsWith = [&](std::string_view scheme) {
+        if (text.size() < scheme.size()) return false;
+        for (std::size_t i = 0; i < scheme.size(); ++i) {
+            char c = text[i];
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+            if (c != scheme[i]) return false;
+        }
+        return true;
+    };
+    return startsWith("http://") || startsWith("https://");
+}
+
+PageSource FetchWebPage(const std::string& url) {
+    PageSource page;
+    page.pageUrl = url;
+    std::string folder = (std::filesystem::temp_directory_path() / "harvexa-grab-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) {
+        page.error = std::strerror(errno);
+        return page;
+    }
+    const std::string localPath = folder + "/page.html";
+    {
+        const RegistryKey key = SettingsKey();
+        const auto proxyPort = static_cast<std::uint16_t>(
+            settings::ShortFromStored(key.ReadDword(settings::kProxyPort, settings::kDefaultProxyPort)));
+        CFileTransfer transfer;
+        ApplyProxyType(transfer, key.ReadDword(settings::kProxyType, settings::kDefaultProxyType),
+                       key.ReadString(settings::kProxyName, ""), proxyPort);
+        transfer.CreateSession("Download Harvexa", nullptr);
+        NoProgress progress;
+        if (transfer.Fetch(url, localPath, progress) == FetchOutcome::Done) {
+            page.read = ReadWholeFile(localPath, page.html);
+            if (!page.read) page.error = "the fetched page could not be read back";
+        } else {
+            page.error = transfer.FailureReason();
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(folder, ignored);
+    return page;
+}
+
+PageSource ReadLocalPage(const std::string& path) {
+    PageSource page;
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error || !std::filesystem::is_regular_file(absolute, error)) {
+        page.error = "no such file";
+        return page;
+    }
+    page.pageUrl = "file://" + absolute.lexically_normal().string();
+    page.read = ReadWholeFile(absolute.string(), page.html);
+    if (!page.read) page.error = std::strerror(errno);
+    return page;
+}
+
+}  // namespace harvexa

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/link_handoff/handoff_fixture.h"
+#include "tests/support/http_server/scripted_http_server.h"
+#include "tests/support/peers/text_file.h"
+
+extern char** environ;
+
+namespace harvexa::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Rows = std::vector<std::pair<std::string, std::string>>;
+
+struct GrabRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+// HarvexaGrab copied beside the stand-in main program, run with its standard input from a
+// file and its output in another; ended by the test if it outlives its bound.
+class GrabTest : public HandoffTest {
+protected:
+    void SetUp() override {
+        HandoffTest::SetUp();
+        fs::copy_file(HARVEXA_GRAB_PATH, program_folder_ / "HarvexaGrab");
+        // The page servers of these tests are on this machine: no desktop proxy in between.
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"}) {
+            unsetenv(name);
+        }
+    }
+
+    GrabRun RunGrab(const std::vector<std::string>& arguments, const std::string& input = "",
+                    const fs::path& folder = {}) {
+        const fs::path program = (folder.empty() ? program_folder_ : folder) / "HarvexaGrab";
+        const std::string inputPath = dir_.File("grab-input-" + std::to_string(++runs_) + ".txt");
+        const std::string outputPath = dir_.File("grab-output-" + std::to_string(runs_) + ".txt");
+        WriteTextFile(inputPath, input);
+        std::vector<std::string> argv = {program.string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        std::vector<char*> args;
+        for (std::string& arg : argv) args.push_back(arg.data());
+        args.push_back(nullptr);
+
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+        pid_t pid = -1;
+        const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        GrabRun run;
+        if (spawned != 0) return run;
+
+        int status = 0;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        run.output = ReadTextFile(outputPath);
+        return run;
+    }
+
+    int runs_ = 0;
+};
+
+TEST_F(GrabTest, ASavedPageHandsOffItsMatchingAnchorsWithThePageAsReferer) {
+    const fs::path page = dir_.path() / "site" / "page.html";
+    fs::create_directories(page.parent_path());
+    WriteTextFile(page,
+                  "<html><body>\n"
+                  "<a href=\"a.zip\">relative</a> <A HREF=/root/b.exe>root</A>\n"
+                  "<a href=\"http://other/c.pdf\">absolute</a> <a href=\"next.html\">page</a>\n"
+                  "<a href=\"clip.wmv\">the main program refuses wmv</a></body></html>\n");
+    const std::string pageUrl = "file://" + page.string();
+    const std::string folderUrl = "file://" + page.parent_path().string() + "/";
+
+    const GrabRun grab = RunGrab({page.string()});
+    EXPECT_EQ(0, grab.exitCode) << grab.output;
+    EXPECT_EQ("4 links handed off\n", grab.output);
+    const std::vector<ReaderRun> readers = WaitForReaders(1);
+    ASSERT_EQ(1u, readers.size());
+    EXPECT_EQ((Rows{{folderUrl + "a.zip", pageUrl}, {"file:///root/b.exe", pageUrl}, {"http://other/c.pdf", pageUrl}}),
+              readers[0].rows);
+}
+
+TEST_F(GrabTest, APageFromAWebServerHandsOffItsMatchingAnchors) {
+    ScriptedHttpServer server([](const RecordedRequest& request) {
+        if (request.Target() == "/dir/index.html") {
+            return TextReply(200, "<a href=\"x.zip\">x</a><a href=\"/y.mp3\">y</a><a href=\"notes.txt\">n</a>");
+        }
+        return TextReply(404, "missing");
+    });
+    const std::string pageUrl = server.Url("/dir/index.html");
+
+    const GrabRun grab = RunGrab({pageUrl});
+    EXPECT_EQ(0, grab.exitCode) << grab.output;
+    const std::vector<ReaderRun> readers = WaitForReaders(1);
+    ASSERT_EQ(1u, readers.size());
+    EXPECT_EQ((Rows{{server.Url("/dir/x.zip"), pageUrl}, {server.Url("/y.mp3"), pageUrl}}), readers[0].rows);
+    const std::vector<RecordedRequest> requests = server.Requests();
+    ASSERT_EQ(1u, requests.size());
+    // Asked with the engine's own header block.
+    EXPECT_EQ(0u, requests[0].Header("User-Agent").value_or("").find("Download Harvexa"));
+}
+
+TEST_F(GrabTest, StandardInputGivesOneUrlPerLineWithoutAReferer) {
+    const GrabRun grab = RunGrab({"-"}, "http://s/a.zip\r\n\nhttp://s/b.html\nhttp://s/c.gif\n");
+    EXPECT_EQ(0, grab.exitCode) << grab.output;
+    const std::vector<ReaderRun> readers = WaitForReaders(1);
+    ASSERT_EQ(1u, readers.size());
+    EXPECT_EQ((Rows{{"http://s/a.zip", ""}, {"http://s/c.gif", ""}}), readers[0].rows);
+}
+
+TEST_F(GrabTest, WhatWentWrongIsInTheExitStatusAndTheMessage) {
+    ScriptedHttpServer server;  // answers every request with 404
+    const fs::path noLinks = dir_.path() / "no-links.html";
+    WriteTextFile(noLinks, "<a href=\"other.html\">nothing to download</a>");
+    const fs::path lonely = dir_.path() / "lonely";
+    fs::create_directories(lonely);
+    fs::copy_file(HARVEXA_GRAB_PATH, lonely / "HarvexaGrab");
+    const fs::path oneLink = dir_.path() / "one-link.html";
+    WriteTextFile(oneLink, "<a href=\"a.zip\">a</a>");
+
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        fs::path folder;
+        int exitCode;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"no matching link", {noLinks.string()}, {}, 1, "No links on this page that match selected file type filter criteria\n"},
+        {"nothing on standard input", {"-"}, {}, 1, "No links on this page that match selected file type filter criteria\n"},
+        {"no argument", {}, {}, 2, "Usage: HarvexaGrab PAGE\n"},
+        {"two arguments", {"a", "b"}, {}, 2, "Usage: HarvexaGrab PAGE\n"},
+        {"a file that is not there", {(dir_.path() / "absent.html").string()}, {}, 3, "Could not read "},
+        {"a page the server does not have", {server.Url("/gone.html")}, {}, 3, "Could not read "},
+        {"no main program beside it", {oneLink.string()}, lonely, 4, "Unable to find " + (lonely / "Harvexa").string() + "\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const GrabRun grab = RunGrab(c.arguments, "", c.folder);
+        EXPECT_EQ(c.exitCode, grab.exitCode);
+        EXPECT_EQ(0u, grab.output.find(c.message)) << grab.output;
+    }
+    EXPECT_EQ(0u, ReadersStarted());
+}
+
+}  // namespace
+}  // namespace harvexa::test
