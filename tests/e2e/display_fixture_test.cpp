@@ -6,6 +6,7 @@
 
 #include "tests/support/display/display_windows.h"
 #include "tests/support/display/marked_processes.h"
+#include "tests/support/display/widget_probe.h"
 #include "tests/support/display/xvfb_display.h"
 #include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
@@ -128,6 +129,27 @@ TEST_F(DisplayFixtureTest, ProgramsStartedByProgramsAreFoundWaitedForAndEnded) {
     display.Stop();
     EXPECT_FALSE(ProcessAlive(left.front()));
     EXPECT_NE(kill(left.front(), 0), 0) << "ended but not reaped";
+}
+
+TEST_F(DisplayFixtureTest, TheWidgetProbeSeesWhatTheWindowShows) {
+    ASSERT_TRUE(display.Start());
+    WidgetProbe probe(dir.path() / "probe");
+    display.Launch({HARVEXA_PROBE_WINDOW, "Probed"}, dir.path() / "probe.log", probe.Environment());
+    std::string window;
+    ASSERT_TRUE(windows.WaitFor("Probed", window));
+    ASSERT_TRUE(windows.SendKeys(window, {"o", "k"}));
+
+    nlohmann::json seen;
+    ASSERT_TRUE(probe.WaitForWindow("Probed", "the text box holds \"ok\"",
+                                    [](const nlohmann::json& w) { return ControlText(w, 1) == "ok"; }, seen));
+    EXPECT_TRUE(Control(seen, 1).value("focus", false));
+    EXPECT_EQ(ControlText(seen, 2), "OK");
+    EXPECT_TRUE(Control(seen, 3).is_null());
+
+    ASSERT_TRUE(windows.SendKeys(window, {"Escape"}));
+    ASSERT_TRUE(windows.WaitUntilClosed(window));
+    ASSERT_TRUE(display.WaitUntilEnded(HARVEXA_PROBE_WINDOW));
+    EXPECT_TRUE(probe.Windows().empty()) << probe.Windows().dump();
 }
 
 TEST_F(DisplayFixtureTest, DisplaysStartedTogetherGetTheirOwnNumbers) {
