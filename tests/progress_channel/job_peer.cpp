@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "main_program/engine/progress_channel/progress_channel.h"
@@ -86,7 +87,7 @@ int main(int argc, char** argv) {
     channel.OpenChannel();
     LoggingJob job(log, channel);
     log.Write(channel.OwnsChannel() ? "owner" : "not-owner");
-    if (channel.OwnsChannel() && channel.CreateListener(job)) channel.ResumeListener();
+    std::jthread listener([&](std::stop_token stop) { channel.Listen(job, stop); });
 
     harvexa::test::RunScript(argv[1], [&](const std::string& line) {
         std::istringstream words(line);
@@ -115,6 +116,8 @@ int main(int argc, char** argv) {
         }
         return true;
     });
+    listener.request_stop();
+    listener.join();
     channel.CloseChannel();
     log.Write("closed");
     return 0;

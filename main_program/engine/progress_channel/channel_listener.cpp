@@ -6,42 +6,12 @@
 
 namespace harvexa {
 
-bool CProgressChannel::CreateListener(IChannelJob& job) {
-    if (!owner_ || listener_.joinable() || !append_block_.IsOpen() || !command_block_.IsOpen()) return false;
-    {
-        std::lock_guard lock(gate_mutex_);
-        gate_open_ = false;
-    }
-    stop_listener_ = false;
-    listener_ = std::thread(&CProgressChannel::RunListener, this, &job);
-    return true;
-}
-
-void CProgressChannel::ResumeListener() {
-    {
-        std::lock_guard lock(gate_mutex_);
-        gate_open_ = true;
-    }
-    gate_.notify_all();
-}
-
-void CProgressChannel::StopListener() {
-    if (!listener_.joinable()) return;
-    // The listener looks at the flag at least every 60 ms; an entry it is appending is finished first.
-    stop_listener_ = true;
-    ResumeListener();
-    listener_.join();
-}
-
-void CProgressChannel::RunListener(IChannelJob* job) {
-    {
-        std::unique_lock lock(gate_mutex_);
-        gate_.wait(lock, [this] { return gate_open_; });
-    }
-    while (!stop_listener_) {
-        if (!TakeAppendedEntry(*job)) return;
-        if (stop_listener_) return;
-        if (!TakeCommand(*job)) return;
+void CProgressChannel::Listen(IChannelJob& job, std::stop_token stop) {
+    if (!owner_ || !append_block_.IsOpen() || !command_block_.IsOpen()) return;
+    while (!stop.stop_requested()) {
+        if (!TakeAppendedEntry(job)) return;
+        if (stop.stop_requested()) return;
+        if (!TakeCommand(job)) return;
     }
 }
 
@@ -55,9 +25,7 @@ bool CProgressChannel::TakeAppendedEntry(IChannelJob& job) {
         job.Abort();
         return false;
     }
-    listener_busy_ = true;
     job.AppendEntry(ReadField(entry.EntryUrl), ReadField(entry.EntryPath), ReadField(entry.EntryReferer), entry.EntrySize);
-    listener_busy_ = false;
     entry_taken_.Set();
     return true;
 }

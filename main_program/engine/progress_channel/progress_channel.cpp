@@ -124,7 +124,6 @@ bool CProgressChannel::TakeHideRequest(std::uint32_t timeoutMs) {
 }
 
 void CProgressChannel::CloseChannel() {
-    StopListener();
     hide_event_.Close();
     show_event_.Close();
     export_event_.Close();

@@ -1,14 +1,11 @@
 #pragma once
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
-#include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "main_program/engine/progress_channel/channel_job.h"
@@ -36,7 +33,7 @@ struct HandOverEntry {
 // A download window's end of the progress and command channel. The first window of all
 // processes to open the channel owns it: its job takes entries handed over by later
 // windows, publishes its reports to the side bars and obeys their commands. Every member
-// but OpenChannel, CloseChannel and CreateListener may be called from any thread.
+// but OpenChannel and CloseChannel may be called from any thread.
 class CProgressChannel {
 public:
     static constexpr std::uint32_t kFreeUpWaitMs = 100;
@@ -62,12 +59,11 @@ public:
     // the senders' mutex within 100 ms, is not sent. Returns the entries the owner acknowledged.
     std::size_t HandOverEntries(const std::vector<HandOverEntry>& entries);
 
-    // The owner's listener, on a thread of its own that waits until ResumeListener. It ends on
-    // an abort (through the job's Abort) or when the channel closes.
-    bool CreateListener(IChannelJob& job);
-    void ResumeListener();
-    // True while the listener is inside the job's AppendEntry.
-    bool ListenerBusy() const { return listener_busy_.load(); }
+    // The owner's channel listener, run on one of the job's threads: takes appended entries
+    // and side-bar commands to `job` until `stop` is requested (an entry being appended is
+    // finished first, so it returns within about 60 ms) or an abort came. Returns at once in
+    // a window that does not own the channel.
+    void Listen(IChannelJob& job, std::stop_token stop);
 
     // One report to the side bars (owner only; the writer never waits for a reader). A percent
     // of -1 means none; `final` is the window's closing report, which shows no counter.
@@ -83,17 +79,15 @@ public:
     bool TakeShowRequest(std::uint32_t timeoutMs);
     bool TakeHideRequest(std::uint32_t timeoutMs);
 
-    // Stops the listener (after the entry it is appending, if any) and releases every object.
+    // Releases every object. Only once Listen has returned.
     void CloseChannel();
 
 private:
     bool OpenAppendSide();
     bool OpenOwnerSide();
     bool SendEntry(const HandOverEntry& entry);
-    void RunListener(IChannelJob* job);
     bool TakeAppendedEntry(IChannelJob& job);  // false: the listener ends
     bool TakeCommand(IChannelJob& job);        // false: the listener ends
-    void StopListener();
 
     bool owner_ = false;
     std::uint32_t pid_ = 0;
@@ -113,13 +107,6 @@ private:
     kobj::AutoResetEvent export_event_;
     kobj::AutoResetEvent show_event_;
     kobj::AutoResetEvent hide_event_;
-
-    std::thread listener_;
-    std::mutex gate_mutex_;
-    std::condition_variable gate_;
-    bool gate_open_ = false;
-    std::atomic<bool> stop_listener_{false};
-    std::atomic<bool> listener_busy_{false};
 };
 
 }  // namespace harvexa
