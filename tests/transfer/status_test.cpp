@@ -42,6 +42,16 @@ TEST(CFileTransferWithoutSession, Fails) {
     EXPECT_EQ("", transfer.StatusText());
 }
 
+TEST_F(TransferTest, FilesOneAfterAnotherShareTheProcesssConnection) {
+    server_.SetScript(Always(TextReply(200, "same server")));
+    for (int file = 0; file < 3; ++file) {
+        NewTransfer();
+        ASSERT_EQ(FetchOutcome::Done, Fetch("/file" + std::to_string(file)));
+    }
+    EXPECT_EQ(3u, server_.Requests().size());
+    EXPECT_EQ(1, server_.ConnectionCount());
+}
+
 TEST_F(TransferTest, ANamedProxyGetsEveryRequest) {
     server_.SetScript(Always(TextReply(200, "via proxy")));
     transfer_ = std::make_unique<CFileTransfer>();

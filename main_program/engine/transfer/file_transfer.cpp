@@ -77,7 +77,10 @@ FetchOutcome CFileTransfer::Fetch(const std::string& url, const std::string& loc
     std::uint64_t continuation_start = 0;
     while (!step) {
         // A continuation that brought nothing would be followed by the same one forever.
-        if (continuing && bytes_so_far_ == continuation_start) return FailWithoutProgress();
+        if (continuing && bytes_so_far_ == continuation_start) {
+            step = FailWithoutProgress();
+            break;
+        }
         continuing = true;
         continuation_start = bytes_so_far_;
         step = Continuation();
@@ -303,8 +306,6 @@ FetchOutcome CFileTransfer::FailLocal(const std::string& fileMessage) {
 
 FetchOutcome CFileTransfer::FailWithoutProgress() {
     if (session_ && session_->StatusText().empty()) session_->SetStatus(curl_easy_strerror(CURLE_PARTIAL_FILE));
-    request_.reset();
-    batch_.reset();
     return FetchOutcome::Failed;
 }
 

@@ -1,5 +1,7 @@
 #include "tests/support/http_server/generated_body.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -22,11 +24,19 @@ void FillGeneratedBytes(std::uint64_t seed, std::uint64_t offset, char* out, std
     while (done < count) {
         const std::uint64_t position = offset + done;
         const std::uint64_t word = Mix(key ^ (position / 8));
+        unsigned char bytes[8];
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes, &word, 8);
+        } else {
+            for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(word >> (8 * i));
+        }
         const std::size_t in_word = position % 8;
         const std::size_t take = std::min<std::size_t>(8 - in_word, count - done);
-        unsigned char bytes[8];
-        for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(word >> (8 * i));
-        std::memcpy(out + done, bytes + in_word, take);
+        if (take == 8) {
+            std::memcpy(out + done, bytes, 8);
+        } else {
+            std::memcpy(out + done, bytes + in_word, take);
+        }
         done += take;
     }
 }

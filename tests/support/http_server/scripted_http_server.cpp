@@ -327,12 +327,12 @@ bool ScriptedHttpServer::SendBody(int fd, const ScriptedReply& reply, std::uint6
         if (reply.hold_after && !held) limit = std::min(limit, *reply.hold_after);
         while (sent < limit) {
             const std::size_t count = static_cast<std::size_t>(std::min<std::uint64_t>(kSendBlock, limit - sent));
+            const char* data = reply.body.data() + start + sent;
             if (reply.generated_size) {
                 FillGeneratedBytes(reply.seed, start + sent, block.data(), count);
-            } else {
-                std::copy_n(reply.body.data() + start + sent, count, block.data());
+                data = block.data();
             }
-            if (!SendAll(fd, block.data(), count)) return false;
+            if (!SendAll(fd, data, count)) return false;
             sent += count;
         }
         if (reply.hold_after && !held && sent == *reply.hold_after) {
