@@ -19,8 +19,8 @@ std::string EscapeForFileName(std::string_view text);
 std::string ObjectDirectoryPath();
 
 // Opens the per-user folder, creating it with mode 0700 when missing. A folder that is not a
-// real directory, belongs to another user or lets others in is refused. Returns a descriptor,
-// or -1 with errno set.
+// real directory or belongs to another user is refused; our own folder with a wider mode is
+// narrowed to 0700. Returns a descriptor, or -1 with errno set.
 int OpenObjectDirectory();
 
 // The files of one object inside that folder.

@@ -39,8 +39,8 @@ std::string FolderOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string UserConfigFolder(const std::string& home) {
-    if (auto config = AbsoluteFromEnvironment("XDG_CONFIG_HOME")) return *config;
+std::string ConfigFolderOf(const std::string& home) {
+    if (auto config = AbsoluteFromEnvironment("XDG_CONFIG_HOME")) return WithoutFinalSlashes(*config);
     return Below(home, ".config");
 }
 
@@ -78,7 +78,7 @@ std::optional<std::string> DocumentsEntry(std::string_view line, const std::stri
 }
 
 std::optional<std::string> DocumentsFromUserDirs(const std::string& home) {
-    std::ifstream file(UserConfigFolder(home) + "/user-dirs.dirs");
+    std::ifstream file(ConfigFolderOf(home) + "/user-dirs.dirs");
     std::optional<std::string> found;
     // As with a sourced shell file, the last assignment wins.
     for (std::string line; std::getline(file, line);) {
@@ -119,6 +119,12 @@ std::string DocumentsFolder(FolderCreation creation) {
     if (std::filesystem::is_directory(folder, error)) return folder;
     if (creation == FolderCreation::Create && std::filesystem::create_directories(folder, error)) return folder;
     return "";
+}
+
+std::string UserConfigFolder() {
+    const std::string home = HomeFolder();
+    if (home.empty() && !AbsoluteFromEnvironment("XDG_CONFIG_HOME")) return "";
+    return ConfigFolderOf(home);
 }
 
 std::string LocalAppDataFolder() {

@@ -20,6 +20,10 @@ enum class FolderCreation { DoNotCreate, Create };
 // or the folder does not exist and is not to be (or cannot be) created.
 std::string DocumentsFolder(FolderCreation creation);
 
+// The user's configuration folder: $XDG_CONFIG_HOME, else $HOME/.config; "" without a home.
+// The folder may not exist yet.
+std::string UserConfigFolder();
+
 // Local application data: $XDG_DATA_HOME, else $HOME/.local/share; "" without a home.
 // The folder may not exist yet.
 std::string LocalAppDataFolder();

@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,8 +9,10 @@
 #include <locale>
 #include <sstream>
 
+#include "platform/shell/create_folders.h"
 #include "platform/shell/file_error_message.h"
 #include "platform/shell/known_folders.h"
+#include "platform/shell/write_all.h"
 #include "shared/error_log/html_escape.h"
 
 namespace harvexa {
@@ -81,19 +82,12 @@ std::string LogTimeText(std::time_t when) {
     return text.str();
 }
 
-// Creates every missing folder of `path`, owner-only as data folders are created.
-void MakeFolders(const std::string& path) {
-    for (std::size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
-        mkdir(path.substr(0, slash).c_str(), 0700);
-    }
-    mkdir(path.c_str(), 0700);
-}
-
 }  // namespace
 
 CErrorLog::CErrorLog() {
     const std::string folder = LocalAppDataFolder() + "/KorvoComputers/Download Harvexa";
-    MakeFolders(folder);
+    // Owner-only, as data folders are created; a folder that cannot be made shows as the file error.
+    CreateFolders(folder, 0700);
     path_ = folder + "/error_log.html";
 }
 
@@ -119,15 +113,7 @@ bool CErrorLog::OpenTruncated() {
 }
 
 void CErrorLog::Write(std::string_view text) {
-    while (fd_ >= 0 && write_error_ == 0 && !text.empty()) {
-        const ssize_t written = ::write(fd_, text.data(), text.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            write_error_ = written < 0 ? errno : EIO;
-            return;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (fd_ >= 0 && write_error_ == 0) write_error_ = WriteAll(fd_, text);
 }
 
 bool CErrorLog::Close() {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/shell/file_error_message.h"
+#include "platform/shell/write_all.h"
 #include "shared/link_list_file/afx_parse_url.h"
 
 namespace harvexa {
@@ -91,17 +92,7 @@ LinkListWrite AppendLinkListFile(const std::string& path, const std::vector<std:
         block += kLineEnd;
     }
 
-    int error = 0;
-    std::string_view rest = block;
-    while (!rest.empty()) {
-        const ssize_t written = ::write(fd, rest.data(), rest.size());
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            error = written < 0 ? errno : EIO;
-            break;
-        }
-        rest.remove_prefix(static_cast<std::size_t>(written));
-    }
+    int error = WriteAll(fd, block);
     if (close(fd) != 0 && error == 0) error = errno;
     if (error != 0) return {false, FileErrorMessage(error, path, FileOpenIntent::Create)};
     return {true, ""};

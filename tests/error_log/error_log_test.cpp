@@ -4,15 +4,13 @@
 #include <sys/file.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 
 #include "shared/error_log/error_log.h"
+#include "tests/registry/scoped_variable.h"
+#include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa {
@@ -67,25 +65,12 @@ constexpr std::time_t kCreatedAt = 1797524486;
 
 class ErrorLogTest : public testing::Test {
 protected:
-    void SetUp() override {
-        if (const char* old = std::getenv("XDG_DATA_HOME")) old_data_home_ = old;
-        setenv("XDG_DATA_HOME", data_home_.c_str(), 1);
-        setenv("TZ", "UTC", 1);
-        tzset();
-    }
-    void TearDown() override {
-        if (old_data_home_) setenv("XDG_DATA_HOME", old_data_home_->c_str(), 1);
-        else unsetenv("XDG_DATA_HOME");
-    }
-
-    static std::string Contents(const std::string& path) {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
+    void SetUp() override { tzset(); }
 
     test::TempDir temp_;
     std::string data_home_ = (temp_.path() / "data").string();
-    std::optional<std::string> old_data_home_;
+    test::ScopedVariable data_home_variable_{"XDG_DATA_HOME", data_home_};
+    test::ScopedVariable time_zone_{"TZ", "UTC"};
 };
 
 TEST_F(ErrorLogTest, LivesInLocalApplicationData) {
@@ -114,7 +99,7 @@ TEST_F(ErrorLogTest, FailuresGiveHeaderRowsAndFooter) {
         "\t</tr>\r\n"
         "</table><p> Log created on: Thursday, December 17, 2026, 16:21:26</p>\r\n" +
         kFooter;
-    EXPECT_EQ(expected, Contents(log.Path()));
+    EXPECT_EQ(expected, test::ReadTextFile(log.Path()));
 }
 
 TEST_F(ErrorLogTest, UrlAndReasonCannotInjectMarkup) {
@@ -129,7 +114,7 @@ TEST_F(ErrorLogTest, UrlAndReasonCannotInjectMarkup) {
         "\t\t<tr> <td bgcolor=\"#333399\" height=\"25\"><a href=\"" + link + "\">" + link + "</a></td>\r\n"
         "\t\t<td bgcolor=\"#333399\">&lt;b&gt;bad&lt;/b&gt; &amp; &quot;worse&quot;</td>\r\n"
         "\t</tr>\r\n";
-    EXPECT_EQ(kHeader + row, Contents(log.Path()).substr(0, kHeader.size() + row.size()));
+    EXPECT_EQ(kHeader + row, test::ReadTextFile(log.Path()).substr(0, kHeader.size() + row.size()));
 }
 
 TEST_F(ErrorLogTest, EmptyPageWithAndWithoutFinalLineEnding) {
@@ -146,7 +131,7 @@ TEST_F(ErrorLogTest, EmptyPageWithAndWithoutFinalLineEnding) {
         SCOPED_TRACE(c.name);
         CErrorLog log;
         ASSERT_TRUE(log.WriteEmpty(c.ending));
-        EXPECT_EQ(c.page, Contents(log.Path()));
+        EXPECT_EQ(c.page, test::ReadTextFile(log.Path()));
     }
 }
 
@@ -159,7 +144,7 @@ TEST_F(ErrorLogTest, EmptyPageReplacesAnEarlierLogOfFailures) {
     }
     CErrorLog log;
     ASSERT_TRUE(log.WriteEmpty(FinalLineEnding::Omitted));
-    EXPECT_EQ(kEmptyPage, Contents(log.Path()));
+    EXPECT_EQ(kEmptyPage, test::ReadTextFile(log.Path()));
 }
 
 TEST_F(ErrorLogTest, DeleteRemovesTheFile) {
@@ -190,7 +175,7 @@ TEST_F(ErrorLogTest, AnotherWriterKeepsTheLogAndItsContent) {
     CErrorLog second;
     EXPECT_FALSE(second.Open());
     EXPECT_EQ("A sharing violation occurred while accessing " + second.Path() + ".", second.FileError());
-    EXPECT_EQ(kEmptyPage, Contents(second.Path()));
+    EXPECT_EQ(kEmptyPage, test::ReadTextFile(second.Path()));
     close(held);
 }
 

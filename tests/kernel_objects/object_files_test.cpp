@@ -3,44 +3,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/kernel_objects/auto_reset_event.h"
 #include "platform/kernel_objects/named_mutex.h"
 #include "platform/kernel_objects/object_files.h"
 #include "platform/kernel_objects/shared_memory.h"
+#include "tests/registry/scoped_variable.h"
 
 namespace harvexa::kobj {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Sets HARVEXA_OBJECT_NAMESPACE for one test and puts the process's own value back.
-class ScopedObjectNamespace {
-public:
-    explicit ScopedObjectNamespace(const char* value) {
-        if (const char* old = std::getenv(kVariable)) saved_ = old;
-        if (value != nullptr) {
-            setenv(kVariable, value, 1);
-        } else {
-            unsetenv(kVariable);
-        }
-    }
-    ~ScopedObjectNamespace() {
-        if (saved_) {
-            setenv(kVariable, saved_->c_str(), 1);
-        } else {
-            unsetenv(kVariable);
-        }
-    }
-
-private:
-    static constexpr const char* kVariable = "HARVEXA_OBJECT_NAMESPACE";
-    std::optional<std::string> saved_;
-};
 
 std::string PathOf(const std::string& file_name) { return ObjectDirectoryPath() + "/" + file_name; }
 
@@ -73,7 +48,7 @@ TEST(ObjectFiles, FileNamesCarryTheNamespaceSetAtTheTime) {
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.ns == nullptr ? "(unset)" : c.ns);
-        ScopedObjectNamespace ns(c.ns);
+        test::ScopedVariable ns("HARVEXA_OBJECT_NAMESPACE", c.ns);
         const ObjectFileNames files = FileNamesFor(c.kind, "ApplicationKDownExecEx");
         EXPECT_EQ(c.data, files.data);
         const std::string base = files.data.substr(0, files.data.size() - std::string(".data").size());

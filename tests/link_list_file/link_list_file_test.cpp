@@ -2,23 +2,18 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "shared/link_list_file/link_list_file.h"
+#include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa {
 namespace {
 
 using Urls = std::vector<std::string>;
-
-std::string Contents(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 Urls Read(const std::string& bytes) {
     std::istringstream file(bytes);
@@ -32,7 +27,7 @@ TEST(AppendLinkListFile, NewFileGetsOneLinePerUrl) {
                                                   "https://example.invalid/c d.pdf"});
     ASSERT_TRUE(result.written) << result.file_error;
     EXPECT_EQ("http://example.invalid/a.zip\r\nhttp://example.invalid/b.zip\r\nhttps://example.invalid/c d.pdf\r\n",
-              Contents(path));
+              test::ReadTextFile(path));
 }
 
 TEST(AppendLinkListFile, SecondExportAppendsAfterOneEmptyLineAndReadsBack) {
@@ -42,7 +37,7 @@ TEST(AppendLinkListFile, SecondExportAppendsAfterOneEmptyLineAndReadsBack) {
     ASSERT_TRUE(AppendLinkListFile(path, {"http://example.invalid/c.pdf"}).written);
 
     EXPECT_EQ("http://example.invalid/a.zip\r\nhttp://example.invalid/b.zip\r\n\r\nhttp://example.invalid/c.pdf\r\n",
-              Contents(path));
+              test::ReadTextFile(path));
     const auto read = ReadLinkListFileAt(path);
     ASSERT_TRUE(read.opened);
     EXPECT_EQ((Urls{"http://example.invalid/a.zip", "http://example.invalid/b.zip", "http://example.invalid/c.pdf"}),
@@ -54,7 +49,7 @@ TEST(AppendLinkListFile, ExistingEmptyFileStillGetsTheSeparator) {
     const std::string path = temp.File("links.txt");
     std::ofstream(path).close();
     ASSERT_TRUE(AppendLinkListFile(path, {"http://example.invalid/a.zip"}).written);
-    EXPECT_EQ("\r\nhttp://example.invalid/a.zip\r\n", Contents(path));
+    EXPECT_EQ("\r\nhttp://example.invalid/a.zip\r\n", test::ReadTextFile(path));
 }
 
 TEST(AppendLinkListFile, UnopenableFileIsReportedAndNothingWritten) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "tests/registry/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
@@ -11,7 +12,6 @@ namespace harvexa::test {
 class FreshStore {
 public:
     FreshStore();
-    ~FreshStore();
     FreshStore(const FreshStore&) = delete;
     FreshStore& operator=(const FreshStore&) = delete;
 
@@ -20,7 +20,7 @@ public:
 private:
     TempDir dir_;
     std::string path_;
-    std::string previous_;
+    ScopedVariable variable_;
 };
 
 }  // namespace harvexa::test

@@ -8,22 +8,12 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
+#include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
-namespace {
-
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 RegToolResult RunRegTool(const std::vector<std::string>& arguments, const std::string& input) {
     TempDir scratch;
@@ -64,8 +54,8 @@ RegToolResult RunRegTool(const std::vector<std::string>& arguments, const std::s
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     result.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    result.out = ReadAll(out_path);
-    result.err = ReadAll(err_path);
+    result.out = ReadTextFile(out_path);
+    result.err = ReadTextFile(err_path);
     return result;
 }
 

@@ -3,7 +3,6 @@
 #include <csignal>
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -11,6 +10,7 @@
 #include "platform/registry/registry.h"
 #include "tests/registry/fresh_store.h"
 #include "tests/support/peers/child_process.h"
+#include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::reg {
@@ -18,13 +18,6 @@ namespace {
 
 constexpr int kWriters = 8;
 constexpr int kValuesPerWriter = 1000;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(RegistryProcessesTest, EightProcessesWritingAtOnceLoseNoValue) {
     test::FreshStore store;
@@ -41,7 +34,7 @@ TEST(RegistryProcessesTest, EightProcessesWritingAtOnceLoseNoValue) {
     for (int w = 0; w < kWriters; ++w) {
         SCOPED_TRACE("writer " + std::to_string(w));
         EXPECT_EQ(0, writers[w]->WaitForExit(std::chrono::minutes(2)))
-            << ReadFile(scratch.File("writer" + std::to_string(w) + ".log"));
+            << test::ReadTextFile(scratch.File("writer" + std::to_string(w) + ".log"));
     }
 
     ScopedKey key;
@@ -67,10 +60,10 @@ TEST(RegistryProcessesTest, AWriterKilledMidWriteLeavesNoHalfWrittenValue) {
     const std::string log = scratch.File("churn.log");
     test::ChildProcess writer({REGISTRY_TEST_WRITER, "churn", std::to_string(kSize)}, log);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (ReadFile(log).find("started") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+    while (test::ReadTextFile(log).find("started") == std::string::npos && std::chrono::steady_clock::now() < deadline) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_NE(std::string::npos, ReadFile(log).find("started")) << ReadFile(log);
+    ASSERT_NE(std::string::npos, test::ReadTextFile(log).find("started")) << test::ReadTextFile(log);
     std::this_thread::sleep_for(std::chrono::milliseconds(150));
     kill(writer.pid(), SIGKILL);
     writer.WaitForExit(std::chrono::seconds(10));

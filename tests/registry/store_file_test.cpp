@@ -1,33 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "platform/registry/registry.h"
 #include "tests/registry/fresh_store.h"
+#include "tests/registry/scoped_variable.h"
+#include "tests/registry/unreadable_store.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::reg {
 namespace {
 
-// Sets (or, for nullptr, removes) one environment variable until it goes out of scope.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        value != nullptr ? setenv(name, value, 1) : unsetenv(name);
-    }
-    ~ScopedVariable() { old_ ? setenv(name_, old_->c_str(), 1) : unsetenv(name_); }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 mode_t ModeOf(const std::string& path) {
     struct stat info {};
@@ -88,12 +75,16 @@ TEST(StoreFileTest, CorruptStoreFailsWithACodeAndRecoversWhenRepaired) {
 }
 
 TEST(StoreFileTest, UnreadableStoreFailsWithAccessDenied) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode, so chmod 000 cannot block it";
     test::FreshStore store;
-    std::ofstream(store.path()).close();
-    ASSERT_EQ(0, chmod(store.path().c_str(), 0));
-    EXPECT_EQ(kErrorAccessDenied, CreateAnyKey());
-    chmod(store.path().c_str(), 0600);
+    ASSERT_EQ(kErrorSuccess, CreateAnyKey());
+    const auto codes = test::ProbeUnreadableStore(store.path(), [] {
+        ScopedKey key;
+        const long opened = RegOpenKeyEx(kHkeyCurrentUser, "Software\\Probe", key.receive());
+        return std::to_string(opened) + " " + std::to_string(CreateAnyKey());
+    });
+    if (!codes) GTEST_SKIP() << "no child could be made that the store file's mode shuts out";
+    EXPECT_EQ(std::to_string(kErrorAccessDenied) + " " + std::to_string(kErrorAccessDenied), *codes);
+    EXPECT_EQ(kErrorSuccess, CreateAnyKey());
 }
 
 TEST(StoreFileTest, StoreInAPlaceThatCannotExistFails) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +10,7 @@
 #include "shared/settings/settings_names.h"
 #include "shared/settings/short_setting.h"
 #include "tests/registry/fresh_store.h"
+#include "tests/registry/unreadable_store.h"
 
 namespace harvexa {
 namespace {
@@ -37,21 +35,66 @@ protected:
 };
 
 TEST_F(RegistryKeyTest, FreshUserReadsEveryDefaultAndReadingWritesNothing) {
-    const RegistryKey key = SettingsKey();
     struct NumberCase {
         const char* name;
+        const char* spelled;
         std::uint32_t fallback;
+        std::uint32_t expected;
     };
-    const NumberCase kNumbers[] = {{kDownloadType, kDefaultDownloadType}, {kProxyType, kDefaultProxyType},
-                                   {kProxyPort, kDefaultProxyPort},       {kSfAction, kDefaultSfAction},
-                                   {kGraterSize, kDefaultGraterSize},     {kPopNotOn, kDefaultPopNotOn},
-                                   {kCpDone, kDefaultCpDone}};
+    const NumberCase kNumbers[] = {
+        {kFilterOn, "FilterON", kDefaultFilterOn, 0},
+        {kStatusOn, "StatusON", kDefaultStatusOn, 1},
+        {kOptionsOn, "OptionsON", kDefaultOptionsOn, 0},
+        {kSfnaOn, "SFNAON", kDefaultSfnaOn, 0},
+        {kDownloadType, "Download Type", kDefaultDownloadType, 0},
+        {kProxyType, "Proxy Type", kDefaultProxyType, 1},
+        {kProxyPort, "Proxy Port", kDefaultProxyPort, 8080},
+        {kSfAction, "SF Action", kDefaultSfAction, 0},
+        {kAddPrefix, "AddPrefix", kDefaultAddPrefix, 0},
+        {kAlwaysUsePrefix, "AlwaysUsePrefix", kDefaultAlwaysUsePrefix, 0},
+        {kGraterOn, "Grater On", kDefaultGraterOn, 0},
+        {kGraterSize, "Grater Size", kDefaultGraterSize, 250},
+        {kGraterType, "Grater Type", kDefaultGraterType, 1},
+        {kSmallerOn, "Smaller On", kDefaultSmallerOn, 0},
+        {kSmallerSize, "Smaller Size", kDefaultSmallerSize, 1},
+        {kSmallerType, "Smaller Type", kDefaultSmallerType, 0},
+        {kPopNotOn, "PopNotON", kDefaultPopNotOn, 1},
+        {kWavNotOn, "WavNotON", kDefaultWavNotOn, 0},
+        {kCpDone, "CPDONE", kDefaultCpDone, 0},
+    };
+    const RegistryKey key = SettingsKey();
     for (const auto& c : kNumbers) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.fallback, key.ReadDword(c.name, c.fallback));
+        SCOPED_TRACE(c.spelled);
+        EXPECT_STREQ(c.spelled, c.name);
+        EXPECT_EQ(c.expected, c.fallback);
+        EXPECT_EQ(c.expected, key.ReadDword(c.name, c.fallback));
     }
-    EXPECT_EQ(kBuiltInWavePath, key.ReadString(kWavePath, kBuiltInWavePath));
-    EXPECT_EQ("", key.ReadString(kBrowseDir, ""));
+
+    struct TextCase {
+        std::string name;
+        const char* spelled;
+        std::string fallback;
+        const char* expected;
+    };
+    const TextCase kTexts[] = {
+        {kListFileName, "ListFileName", kDefaultListFileName, "HarvexaFileLinks.txt"},
+        {kWavePath, "Wave Path", kBuiltInWavePath, "harvexaalarm.wav"},
+        {kBrowseDir, "Browse Dir", "", ""},
+        {RecentFolderName(0), "Folder0", "", ""},
+        {RecentFolderName(kRecentFolderCount - 1), "Folder4", "", ""},
+        {kExpPath, "ExpPath", "", ""},
+        {kImpPath, "ImpPath", "", ""},
+        {kFilter, "Filter", "", ""},
+        {kProxyName, "Proxy Name", "", ""},
+    };
+    for (const auto& c : kTexts) {
+        SCOPED_TRACE(c.spelled);
+        EXPECT_EQ(c.spelled, c.name);
+        EXPECT_EQ(c.expected, c.fallback);
+        EXPECT_EQ(c.expected, key.ReadString(c.name, c.fallback));
+    }
+
+    EXPECT_STREQ("Software\\KorvoComputers\\Download Harvexa\\2.2", kSettingsKeyPath);
     EXPECT_FALSE(KeyExists("Software\\KorvoComputers"));
 }
 
@@ -169,12 +212,16 @@ TEST_F(RegistryKeyTest, CorruptStoreGivesDefaultsAndFailedWrites) {
 }
 
 TEST_F(RegistryKeyTest, UnreadableStoreGivesDefaults) {
-    if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their mode, so chmod 000 cannot block it";
-    std::ofstream(store_.path()).close();
-    ASSERT_EQ(0, chmod(store_.path().c_str(), 0));
-    EXPECT_EQ(8080u, SettingsKey().ReadDword(kProxyPort, 8080));
-    EXPECT_FALSE(SettingsKey().WriteDword(kProxyPort, 2));
-    chmod(store_.path().c_str(), 0600);
+    ASSERT_TRUE(SettingsKey().WriteDword(kProxyPort, 3128));
+    ASSERT_TRUE(SettingsKey().WriteString(kWavePath, "/home/u/bell.wav"));
+    const auto seen = test::ProbeUnreadableStore(store_.path(), [] {
+        const bool written = SettingsKey().WriteDword(kProxyPort, 2);
+        return std::to_string(SettingsKey().ReadDword(kProxyPort, 8080)) + " " +
+               SettingsKey().ReadString(kWavePath, kBuiltInWavePath) + (written ? " written" : " refused");
+    });
+    if (!seen) GTEST_SKIP() << "no child could be made that the store file's mode shuts out";
+    EXPECT_EQ("8080 harvexaalarm.wav refused", *seen);
+    EXPECT_EQ(3128u, SettingsKey().ReadDword(kProxyPort, 8080));
 }
 
 }  // namespace

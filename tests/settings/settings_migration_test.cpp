@@ -93,6 +93,10 @@ TEST_F(SettingsMigrationTest, CopiesTheListedValuesOnlyThenMarksDoneAndDeletesEv
         EXPECT_EQ(kAbsent, current.ReadDword(name, kAbsent));
     }
     EXPECT_EQ(1u, current.ReadDword(kCpDone, 0));
+    std::vector<std::string> copy_order = kCopiedTexts;
+    copy_order.insert(copy_order.end(), kCopiedNumbers.begin(), kCopiedNumbers.end());
+    copy_order.push_back(kCpDone);
+    EXPECT_EQ(copy_order, SettingsValueNames()) << "texts first, then numbers, then the done mark, each in table order";
     for (const char* old_key : kOldKeys) {
         SCOPED_TRACE(old_key);
         EXPECT_FALSE(KeyExists(old_key));

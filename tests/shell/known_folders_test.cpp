@@ -2,13 +2,12 @@
 
 #include <dlfcn.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 #include <string>
 
 #include "platform/shell/known_folders.h"
+#include "tests/registry/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa {
@@ -16,23 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Sets an environment variable for one test and puts the old value back afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) setenv(name, value->c_str(), 1);
-        else unsetenv(name);
-    }
-    ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test::ScopedVariable;
 
 class KnownFoldersTest : public testing::Test {
 protected:
@@ -43,17 +26,17 @@ protected:
 
     test::TempDir temp_;
     std::string home_ = (temp_.path() / "home").string();
-    ScopedEnv home_env_{"HOME", home_};
-    ScopedEnv config_env_{"XDG_CONFIG_HOME", std::nullopt};
-    ScopedEnv data_env_{"XDG_DATA_HOME", std::nullopt};
+    ScopedVariable home_env_{"HOME", home_};
+    ScopedVariable config_env_{"XDG_CONFIG_HOME", std::nullopt};
+    ScopedVariable data_env_{"XDG_DATA_HOME", std::nullopt};
 };
 
 TEST_F(KnownFoldersTest, HomeWithSlashStandsForTheDriveRoot) {
     EXPECT_EQ(home_, HomeFolder());
     EXPECT_EQ(home_ + "/", HomeFolderWithSlash());
-    ScopedEnv slashed("HOME", home_ + "/");
+    ScopedVariable slashed("HOME", home_ + "/");
     EXPECT_EQ(home_ + "/", HomeFolderWithSlash());
-    ScopedEnv root("HOME", std::string("/"));
+    ScopedVariable root("HOME", std::string("/"));
     EXPECT_EQ("/", HomeFolderWithSlash());
     EXPECT_EQ("/.local/share", LocalAppDataFolder());
 }
@@ -89,7 +72,7 @@ TEST_F(KnownFoldersTest, DocumentsFolderComesFromUserDirs) {
 TEST_F(KnownFoldersTest, DocumentsFolderAbsoluteEntryAndConfigHome) {
     const std::string config = (temp_.path() / "config").string();
     const std::string papers = (temp_.path() / "papers").string();
-    ScopedEnv config_env("XDG_CONFIG_HOME", config);
+    ScopedVariable config_env("XDG_CONFIG_HOME", config);
     WriteUserDirs(config, "XDG_DOCUMENTS_DIR=\"" + papers + "\"\n");
     WriteUserDirs(home_ + "/.config", "XDG_DOCUMENTS_DIR=\"$HOME/Wrong\"\n");
     EXPECT_EQ(papers, DocumentsFolder(FolderCreation::Create));
@@ -105,10 +88,10 @@ TEST_F(KnownFoldersTest, DocumentsFolderIsCreatedOnlyWhenAsked) {
 TEST_F(KnownFoldersTest, LocalAppDataFollowsXdgDataHome) {
     EXPECT_EQ(home_ + "/.local/share", LocalAppDataFolder());
     {
-        ScopedEnv relative("XDG_DATA_HOME", std::string("relative/data"));
+        ScopedVariable relative("XDG_DATA_HOME", std::string("relative/data"));
         EXPECT_EQ(home_ + "/.local/share", LocalAppDataFolder());
     }
-    ScopedEnv data("XDG_DATA_HOME", std::string("/srv/data/"));
+    ScopedVariable data("XDG_DATA_HOME", std::string("/srv/data/"));
     EXPECT_EQ("/srv/data", LocalAppDataFolder());
 }
 
