@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <filesystem>
+#include <condition_variable>
 #include <future>
+#include <map>
+#include <mutex>
 #include <thread>
 
 #include "shared/settings/settings_key.h"
@@ -128,6 +131,30 @@ TEST_F(JobTest, AbortWhileTheExistingFilePromptIsOpenEndsTheJob) {
     EXPECT_TRUE(server.Requests().empty());
     EXPECT_FALSE(job_->IsFinished());
     EXPECT_EQ("the previous job's log", ErrorLogText());
+}
+
+TEST_F(JobTest, AddedThreadsRunFromBeginUntilStop) {
+    ScriptedHttpServer server([](const RecordedRequest&) { return StallingReply(400000, 100000); });
+    MakeJob({Entry(server.Url("/stall.bin"), "stall.bin")});
+    std::atomic<bool> listener_started = false;
+    std::atomic<bool> listener_stopped = false;
+    job_->AddThread([&](std::stop_token stop) {
+        listener_started = true;
+        std::mutex mutex;
+        std::condition_variable_any stopped;
+        std::unique_lock lock(mutex);
+        stopped.wait(lock, stop, [] { return false; });
+        listener_stopped = true;
+    });
+    std::this_thread::sleep_for(50ms);
+    EXPECT_FALSE(listener_started);
+
+    ASSERT_TRUE(job_->Begin());
+    ASSERT_TRUE(Eventually([&] { return listener_started.load(); }));
+    job_->Stop();
+
+    EXPECT_TRUE(listener_stopped);
+    EXPECT_FALSE(job_->IsFinished());
 }
 
 TEST_F(JobTest, StopEndsAPausedJobWhereItStands) {
