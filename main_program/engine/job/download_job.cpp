@@ -71,11 +71,12 @@ void CDownloadJob::Resume() {
     std::lock_guard lock(pause_mutex_);
     interfaces_.observer.PausedChanged(false);
     if (suspend_count_ == 0) return;
+    // The file and the bar as they stood while paused: the worker moves on once let go.
+    const std::optional<std::string> url = CurrentUrl();
+    const int bar = BarPosition();
     control_.Resume();
     --suspend_count_;
-    if (const auto url = CurrentUrl()) {
-        interfaces_.observer.PublishProgress(std::string(UrlFileName(*url)) + "...Resuming", "", BarPosition());
-    }
+    if (url) interfaces_.observer.PublishProgress(std::string(UrlFileName(*url)) + "...Resuming", "", bar);
 }
 
 bool CDownloadJob::IsPaused() const { return control_.IsPaused(); }
