@@ -45,6 +45,30 @@ TEST_F(JobTest, FileUrlsAreCopiedByTheSystemDownloader) {
     }
 }
 
+TEST_F(JobTest, DownloadType1FetchesWithTheSystemDownloaderWhichNeverResumes) {
+    ScriptedHttpServer server([](const RecordedRequest& request) {
+        return request.Target() == "/a.bin" ? GeneratedReply(30000, kSeed) : TextReply(404, "not here");
+    });
+    ASSERT_TRUE(SettingsKey().WriteDword(settings::kDownloadType, 1));
+    ASSERT_TRUE(SettingsKey().WriteDword(settings::kSfAction, 4));
+    WriteTextFile(downloads_ + "a.bin", "partial");
+    MakeJob({Entry(server.Url("/a.bin"), "a.bin"), Entry(server.Url("/gone.bin"), "gone.bin")});
+
+    RunToEnd();
+
+    EXPECT_EQ(1, job_->FilesDownloaded());
+    EXPECT_EQ(30000u, job_->BytesTransferred());
+    EXPECT_TRUE(FileHoldsGeneratedBytes(downloads_ + "a.bin", kSeed, 30000));
+    ASSERT_FALSE(server.Requests().empty());
+    EXPECT_EQ(std::nullopt, server.Requests()[0].Header("Range"));
+    const std::string rows = ErrorLogRows(ErrorLogText());
+    // The one row's reason is the system downloader's "Error IE = 0x%08lX\r\n..." text.
+    std::string row_start = ExpectedRow(server.Url("/gone.bin"), "Error IE = 0x");
+    row_start.erase(row_start.rfind("</td>"));
+    EXPECT_TRUE(rows.starts_with(row_start)) << rows;
+    EXPECT_EQ(rows.find("<a href="), rows.rfind("<a href="));
+}
+
 TEST_F(JobTest, FailuresAreLoggedInOrderWithTheirReasons) {
     ScriptedHttpServer server([](const RecordedRequest& request) {
         const std::string target = request.Target();
