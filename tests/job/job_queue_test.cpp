@@ -44,6 +44,31 @@ TEST_F(JobTest, AnEmptyQueueWritesTheEmptyLogPageAndFinishes) {
     EXPECT_EQ(0, observer_.FailureSignals());
 }
 
+TEST_F(JobTest, AnErrorLogThatCannotBeWrittenIsShownAndTheJobEnds) {
+    ScriptedHttpServer server([](const RecordedRequest&) { return TextReply(404, "not here"); });
+    // The log's folder cannot be made below a plain file.
+    WriteTextFile(dir_.File("plain"), "");
+    setenv("XDG_DATA_HOME", dir_.File("plain").c_str(), 1);
+    struct LogCase {
+        const char* name;
+        std::vector<QueueEntry> entries;
+    };
+    const LogCase kCases[] = {{"empty page", {}}, {"failures", {Entry(server.Url("/gone.bin"), "gone.bin")}}};
+    for (const LogCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        RecordingObserver observer;
+        job_ = std::make_unique<CDownloadJob>(c.entries, JobInterfaces{progress_, observer, prompt_, listing_errors_});
+        ASSERT_TRUE(job_->Begin());
+        ASSERT_TRUE(observer.WaitForClose(std::chrono::seconds(30)));
+        job_->Stop();
+
+        EXPECT_TRUE(job_->IsFinished());
+        ASSERT_EQ(1u, observer.FileErrors().size());
+        EXPECT_THAT(observer.FileErrors()[0], testing::HasSubstr("error_log.html"));
+        EXPECT_EQ(0, observer.FailureSignals());
+    }
+}
+
 TEST_F(JobTest, UntickedRowsArePassedOverAndTheCounterFollowsTheTicks) {
     ScriptedHttpServer server(SmallFiles());
     MakeJob({Entry(server.Url("/0.bin"), "0.bin"), Entry(server.Url("/1.bin"), "1.bin"),

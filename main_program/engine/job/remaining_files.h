@@ -35,7 +35,7 @@ public:
 // them, and the window changes tick boxes; each call is safe from any thread.
 class CRemainingFiles {
 public:
-    // Before the job begins.
+    // Before the job begins; the rows already there are read with Rows().
     void SetObserver(IRemainingFilesObserver* observer);
 
     void AddRow(std::size_t entry, const QueueEntry& queued);
