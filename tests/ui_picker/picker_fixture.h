@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
 #include <QTableView>
@@ -104,6 +105,20 @@ protected:
         ASSERT_TRUE(Initialise());
         picker_->show();
         WaitUntil([] { return false; }, std::chrono::milliseconds(50));
+    }
+
+    // Makes the picker the active window, so keys and focus reach its controls.
+    bool Activate()
+    {
+        picker_->activateWindow();
+        QApplication::setActiveWindow(picker_.get());
+        return WaitUntil([this] { return picker_->isActiveWindow(); });
+    }
+
+    bool DestinationHasFocus() const
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus != nullptr && (focus == Destination() || Destination()->isAncestorOf(focus));
     }
 
     void Offer(const std::string& url, const std::string& referer = "http://site/page.html")
