@@ -40,6 +40,8 @@ TEST(StoreFileTest, PathComesFromTheVariableThenXdgConfigThenHome) {
         {"xdg", nullptr, "/cfg", "/home/u", "/cfg/KorvoComputers/registry.sqlite"},
         {"home", nullptr, nullptr, "/home/u", "/home/u/.config/KorvoComputers/registry.sqlite"},
         {"relative xdg is ignored", nullptr, "cfg", "/home/u", "/home/u/.config/KorvoComputers/registry.sqlite"},
+        {"xdg with a final slash", nullptr, "/cfg/", "/home/u", "/cfg/KorvoComputers/registry.sqlite"},
+        {"home of /", nullptr, nullptr, "/", "/.config/KorvoComputers/registry.sqlite"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
