@@ -111,6 +111,16 @@ std::optional<KeyId> FindChild(StoreDatabase& db, KeyId parent, std::string_view
     return query.Int(0);
 }
 
+// The key `names` lead to from `parent`, one subkey after the other.
+std::optional<KeyId> FindKey(StoreDatabase& db, KeyId parent, const std::vector<std::string_view>& names) {
+    for (std::string_view name : names) {
+        const auto child = FindChild(db, parent, name);
+        if (!child) return std::nullopt;
+        parent = *child;
+    }
+    return parent;
+}
+
 }  // namespace
 
 Hkey RootKey(Root root) {
@@ -135,12 +145,9 @@ long RegOpenKeyEx(Hkey parent, std::string_view subkey, Hkey* result) {
     Registry& registry = TheRegistry();
     KeyId opened = 0;
     const long error = registry.Run(parent, false, [&](StoreDatabase& db, KeyId id) -> long {
-        for (std::string_view name : names) {
-            const auto child = FindChild(db, id, name);
-            if (!child) return kErrorFileNotFound;
-            id = *child;
-        }
-        opened = id;
+        const auto found = FindKey(db, id, names);
+        if (!found) return kErrorFileNotFound;
+        opened = *found;
         return kErrorSuccess;
     });
     if (error == kErrorSuccess) *result = registry.AddHandle(opened);
@@ -236,11 +243,9 @@ long RegDeleteKey(Hkey parent, std::string_view subkey) {
     std::vector<std::string_view> names;
     if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
     return TheRegistry().Run(parent, true, [&](StoreDatabase& db, KeyId id) -> long {
-        for (std::string_view name : names) {
-            const auto child = FindChild(db, id, name);
-            if (!child) return kErrorFileNotFound;
-            id = *child;
-        }
+        const auto found = FindKey(db, id, names);
+        if (!found) return kErrorFileNotFound;
+        id = *found;
         if (id <= kLastRootId) return kErrorAccessDenied;
         if (Query(db, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1").Bind(1, id).Step()) return kErrorAccessDenied;
         Query(db, "DELETE FROM vals WHERE key = ?1").Bind(1, id).Step();
@@ -253,11 +258,9 @@ long RegDeleteTree(Hkey parent, std::string_view subkey) {
     std::vector<std::string_view> names;
     if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
     return TheRegistry().Run(parent, true, [&](StoreDatabase& db, KeyId id) -> long {
-        for (std::string_view name : names) {
-            const auto child = FindChild(db, id, name);
-            if (!child) return kErrorFileNotFound;
-            id = *child;
-        }
+        const auto found = FindKey(db, id, names);
+        if (!found) return kErrorFileNotFound;
+        id = *found;
         Query(db,
               "WITH RECURSIVE tree (id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
               "DELETE FROM vals WHERE key IN tree")
