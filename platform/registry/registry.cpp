@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -121,6 +122,19 @@ std::optional<KeyId> FindKey(StoreDatabase& db, KeyId parent, const std::vector<
     return parent;
 }
 
+// Runs `body` as one transaction on the key that `subkey` names below `parent`, with the
+// row ids of both; kErrorFileNotFound when there is no such key.
+long RunOnSubkey(Hkey parent, std::string_view subkey, bool write,
+                 const std::function<long(StoreDatabase&, KeyId parent_id, KeyId key_id)>& body) {
+    std::vector<std::string_view> names;
+    if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
+    return TheRegistry().Run(parent, write, [&](StoreDatabase& db, KeyId parent_id) -> long {
+        const auto found = FindKey(db, parent_id, names);
+        if (!found) return kErrorFileNotFound;
+        return body(db, parent_id, *found);
+    });
+}
+
 }  // namespace
 
 Hkey RootKey(Root root) {
@@ -140,17 +154,12 @@ Hkey RootKey(Root root) {
 long RegOpenKeyEx(Hkey parent, std::string_view subkey, Hkey* result) {
     if (result == nullptr) return kErrorInvalidParameter;
     *result = 0;
-    std::vector<std::string_view> names;
-    if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
-    Registry& registry = TheRegistry();
     KeyId opened = 0;
-    const long error = registry.Run(parent, false, [&](StoreDatabase& db, KeyId id) -> long {
-        const auto found = FindKey(db, id, names);
-        if (!found) return kErrorFileNotFound;
-        opened = *found;
+    const long error = RunOnSubkey(parent, subkey, false, [&](StoreDatabase&, KeyId, KeyId key_id) -> long {
+        opened = key_id;
         return kErrorSuccess;
     });
-    if (error == kErrorSuccess) *result = registry.AddHandle(opened);
+    if (error == kErrorSuccess) *result = TheRegistry().AddHandle(opened);
     return error;
 }
 
@@ -240,12 +249,7 @@ long RegEnumValue(Hkey key, std::uint32_t index, std::string* name, std::uint32_
 }
 
 long RegDeleteKey(Hkey parent, std::string_view subkey) {
-    std::vector<std::string_view> names;
-    if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
-    return TheRegistry().Run(parent, true, [&](StoreDatabase& db, KeyId id) -> long {
-        const auto found = FindKey(db, id, names);
-        if (!found) return kErrorFileNotFound;
-        id = *found;
+    return RunOnSubkey(parent, subkey, true, [](StoreDatabase& db, KeyId, KeyId id) -> long {
         if (id <= kLastRootId) return kErrorAccessDenied;
         if (Query(db, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1").Bind(1, id).Step()) return kErrorAccessDenied;
         Query(db, "DELETE FROM vals WHERE key = ?1").Bind(1, id).Step();
@@ -255,23 +259,19 @@ long RegDeleteKey(Hkey parent, std::string_view subkey) {
 }
 
 long RegDeleteTree(Hkey parent, std::string_view subkey) {
-    std::vector<std::string_view> names;
-    if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
-    return TheRegistry().Run(parent, true, [&](StoreDatabase& db, KeyId id) -> long {
-        const auto found = FindKey(db, id, names);
-        if (!found) return kErrorFileNotFound;
-        id = *found;
+    return RunOnSubkey(parent, subkey, true, [](StoreDatabase& db, KeyId parent_id, KeyId id) -> long {
         Query(db,
               "WITH RECURSIVE tree (id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
               "DELETE FROM vals WHERE key IN tree")
             .Bind(1, id)
             .Step();
+        // An empty subkey names `parent` itself, which is emptied but kept.
         Query(db,
               "WITH RECURSIVE tree (id) AS (SELECT id FROM keys WHERE parent = ?1 "
               "UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
               "DELETE FROM keys WHERE id IN tree OR (id = ?1 AND ?2)")
             .Bind(1, id)
-            .Bind(2, !names.empty())
+            .Bind(2, id != parent_id)
             .Step();
         return kErrorSuccess;
     });
