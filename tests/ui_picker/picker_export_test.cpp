@@ -34,16 +34,16 @@ protected:
     Proposed Export(const std::string& chosen)
     {
         Proposed proposed;
-        AnswerNextModal<QFileDialog>([&](QFileDialog* dialog) {
-            proposed.folder = dialog->directory().absolutePath().toStdString();
-            const QStringList selected = dialog->selectedFiles();
+        ActOnWindow<QFileDialog>([&](QFileDialog& dialog) {
+            proposed.folder = dialog.directory().absolutePath().toStdString();
+            const QStringList selected = dialog.selectedFiles();
             proposed.file_name = selected.isEmpty() ? "" : QFileInfo(selected.front()).fileName().toStdString();
             if (chosen.empty()) {
-                dialog->reject();
+                dialog.reject();
                 return;
             }
-            dialog->selectFile(QString::fromStdString(chosen));
-            QMetaObject::invokeMethod(dialog, "accept");
+            dialog.selectFile(QString::fromStdString(chosen));
+            QMetaObject::invokeMethod(&dialog, "accept");
         });
         Button(ui::CLinkPickerDlg::kExportUrlsId)->click();
         return proposed;

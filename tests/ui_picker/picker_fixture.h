@@ -19,7 +19,7 @@
 #include "tests/folders/home_folder_fixture.h"
 #include "tests/support/http_server/scripted_http_server.h"
 #include "tests/ui_picker/fake_message_box.h"
-#include "tests/ui_picker/qt_test_app.h"
+#include "tests/ui_prompts/ui_test_support.h"
 
 namespace harvexa::test {
 
@@ -82,7 +82,6 @@ protected:
     void SetUp() override
     {
         HomeFolderFixture::SetUp();
-        EnsureQtApplication();
     }
 
     void TearDown() override

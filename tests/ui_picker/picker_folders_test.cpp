@@ -38,18 +38,18 @@ protected:
     // Presses "Create New Folder" and, in the dialog, tries each name in turn.
     void CreateFolder(std::vector<std::string> names, std::string* prompt = nullptr)
     {
-        AnswerNextModal<ui::CCreateFolderDlg>([names, prompt](ui::CCreateFolderDlg* dialog) {
+        ActOnWindow<ui::CCreateFolderDlg>([names, prompt](ui::CCreateFolderDlg& dialog) {
             if (prompt != nullptr) {
-                *prompt = ui::FindControlAs<QLabel>(dialog, ui::CCreateFolderDlg::kPromptId)->text().toStdString();
+                *prompt = ui::FindControlAs<QLabel>(&dialog, ui::CCreateFolderDlg::kPromptId)->text().toStdString();
             }
-            auto* name = ui::FindControlAs<QLineEdit>(dialog, ui::CCreateFolderDlg::kNameId);
-            auto* create = ui::FindControlAs<QPushButton>(dialog, ui::CCreateFolderDlg::kCreateId);
+            auto* name = ui::FindControlAs<QLineEdit>(&dialog, ui::CCreateFolderDlg::kNameId);
+            auto* create = ui::FindControlAs<QPushButton>(&dialog, ui::CCreateFolderDlg::kCreateId);
             for (const std::string& text : names) {
                 name->setText(QString::fromStdString(text));
                 create->click();
             }
-            if (dialog->isVisible()) {
-                dialog->reject();
+            if (dialog.isVisible()) {
+                dialog.reject();
             }
         });
         Button(ui::CLinkPickerDlg::kCreateNewFolderId)->click();
@@ -152,14 +152,11 @@ TEST_F(PickerFolders, CancelledOrPathlessCreationMakesNothing)
 
     QAbstractItemModel* folders = Tree()->model();
     Tree()->setCurrentIndex(folders->index(folders->rowCount() - 1, 0));
-    bool asked = false;
-    AnswerNextModal<ui::CCreateFolderDlg>([&asked](ui::CCreateFolderDlg* dialog) {
-        asked = true;
-        dialog->reject();
-    });
+    const auto asked = ActOnWindow<ui::CCreateFolderDlg>([](ui::CCreateFolderDlg& dialog) { dialog.reject(); },
+                                                         std::chrono::milliseconds(300));
     Button(ui::CLinkPickerDlg::kCreateNewFolderId)->click();
-    WaitUntil([] { return false; }, std::chrono::milliseconds(100));
-    EXPECT_FALSE(asked);
+    WaitUntil([] { return false; }, std::chrono::milliseconds(400));
+    EXPECT_FALSE(*asked);
 }
 
 TEST_F(PickerFolders, AFolderMadeElsewhereAppearsInTheTree)

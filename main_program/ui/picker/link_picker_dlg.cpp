@@ -114,8 +114,8 @@ CLinkPickerDlg::CLinkPickerDlg(PickerServices services, QWidget* parent)
         button->resize(32, kButtonHeight);
     }
 
-    model_ = new LinkListModel(rows_, icons_, this);
-    list_->setModel(model_);
+    model_ = std::make_unique<LinkListModel>(rows_, icons_);
+    list_->setModel(model_.get());
     folders_ = new CDownloadFolders(*destination_, *tree_, services_.messages, *this);
 
     connect(download_, &QPushButton::clicked, this, &CLinkPickerDlg::DownloadSelected);

@@ -97,6 +97,8 @@ private:
     PickerServices services_;
     LinkRows rows_;
     CFileIconCache icons_;
+    // Not a child object: it goes before the rows it shows.
+    std::unique_ptr<LinkListModel> model_;
     std::string current_referer_;
     bool selection_handled_ = false;
     bool layout_ready_ = false;
@@ -114,7 +116,6 @@ private:
     QPushButton* export_ = nullptr;
     QPushButton* size_filter_ = nullptr;
     QPushButton* initial_selection_ = nullptr;
-    LinkListModel* model_ = nullptr;
     CDownloadFolders* folders_ = nullptr;
     // The size query's questions to the user, shown on this window's thread.
     std::unique_ptr<CUiThreadQuestions> questions_;
