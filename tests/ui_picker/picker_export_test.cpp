@@ -34,7 +34,7 @@ protected:
     Proposed Export(const std::string& chosen)
     {
         Proposed proposed;
-        ActOnWindow<QFileDialog>([&](QFileDialog& dialog) {
+        const auto answer = ActOnWindow<QFileDialog>([&](QFileDialog& dialog) {
             proposed.folder = dialog.directory().absolutePath().toStdString();
             const QStringList selected = dialog.selectedFiles();
             proposed.file_name = selected.isEmpty() ? "" : QFileInfo(selected.front()).fileName().toStdString();

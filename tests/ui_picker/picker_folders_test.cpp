@@ -38,7 +38,7 @@ protected:
     // Presses "Create New Folder" and, in the dialog, tries each name in turn.
     void CreateFolder(std::vector<std::string> names, std::string* prompt = nullptr)
     {
-        ActOnWindow<ui::CCreateFolderDlg>([names, prompt](ui::CCreateFolderDlg& dialog) {
+        const auto answer = ActOnWindow<ui::CCreateFolderDlg>([names, prompt](ui::CCreateFolderDlg& dialog) {
             if (prompt != nullptr) {
                 *prompt = ui::FindControlAs<QLabel>(&dialog, ui::CCreateFolderDlg::kPromptId)->text().toStdString();
             }
@@ -156,7 +156,7 @@ TEST_F(PickerFolders, CancelledOrPathlessCreationMakesNothing)
                                                          std::chrono::milliseconds(300));
     Button(ui::CLinkPickerDlg::kCreateNewFolderId)->click();
     WaitUntil([] { return false; }, std::chrono::milliseconds(400));
-    EXPECT_FALSE(*asked);
+    EXPECT_FALSE(asked->Acted());
 }
 
 TEST_F(PickerFolders, AFolderMadeElsewhereAppearsInTheTree)

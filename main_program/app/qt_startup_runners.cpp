@@ -1,0 +1,35 @@
+#include "main_program/app/qt_startup_runners.h"
+
+#include "main_program/app/tell_a_friend.h"
+#include "main_program/picker/link_intake.h"
+#include "main_program/picker/page_grab.h"
+#include "main_program/ui/common/about_box.h"
+#include "main_program/ui/common/start_program.h"
+#include "main_program/ui/picker/link_picker_dlg.h"
+#include "main_program/ui/picker/progress_job_window.h"
+
+namespace harvexa::app {
+
+void QtStartupRunners::RunAboutBox()
+{
+    ui::CAboutDlg box;
+    box.exec();
+}
+
+void QtStartupRunners::RunTellAFriend()
+{
+    if (!ui::StartProgram(TellAFriendMailCommand())) {
+        messages_.ShowOk(nullptr, ui::MessageCaption::DownloadHarvexa, kMailProgramMissing);
+    }
+}
+
+void QtStartupRunners::RunLinkPicker()
+{
+    NoBrowserPageGrab page_grab;
+    HandoffLinkIntake intake(page_grab);
+    ui::ProgressJobWindow job_window(messages_);
+    ui::CLinkPickerDlg picker(ui::PickerServices{messages_, intake, page_grab, job_window});
+    picker.exec();
+}
+
+}  // namespace harvexa::app
