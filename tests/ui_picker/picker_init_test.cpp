@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 
+#include "main_program/ui/common/about_box.h"
 #include "shared/settings/settings_key.h"
 #include "tests/ui_picker/picker_fixture.h"
 
@@ -143,6 +145,26 @@ TEST_F(PickerInit, ControlsCarryTheirTextsAndTheHiddenOnesStayHidden)
     EXPECT_EQ("Select Download Folder", Find<QWidget>(1016)->toolTip().toStdString());
     EXPECT_EQ("Select Files", picker_->toolTip().toStdString());
     EXPECT_EQ(Button(1009), QApplication::focusWidget());
+}
+
+TEST_F(PickerInit, TheWindowMenuOffersTheAboutBox)
+{
+    ScriptedHttpServer server;
+    Offer(server.Url("/a.zip"));
+    Open();
+    QAction* about = nullptr;
+    for (QAction* action : picker_->actions()) {
+        if (action->text() == QStringLiteral("&About Download Harvexa...")) {
+            about = action;
+        }
+    }
+    ASSERT_NE(nullptr, about);
+    EXPECT_EQ(Qt::ActionsContextMenu, picker_->contextMenuPolicy());
+    const auto close = ActOnWindow<ui::CAboutDlg>([](ui::CAboutDlg& box) { box.accept(); });
+
+    about->trigger();
+
+    EXPECT_TRUE(close->Acted());
 }
 
 }  // namespace
