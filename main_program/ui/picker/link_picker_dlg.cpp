@@ -213,9 +213,9 @@ bool CLinkPickerDlg::AcceptLink(const std::string& url)
     return MatchesFileTypeFilter(url, FilterModule::MainProgram) && !rows_.Contains(url);
 }
 
-void CLinkPickerDlg::SetCurrentReferer(const std::string& referer)
+void CLinkPickerDlg::SetCurrentReferer(const std::string&)
 {
-    current_referer_ = referer;
+    // Each row takes the referer that AddLinkRow brings with it.
 }
 
 void CLinkPickerDlg::AddLinkRow(const std::string& url, const std::string& referer, bool ticked)
@@ -352,10 +352,10 @@ int CLinkPickerDlg::SizeColumnWidth() const
 
 void CLinkPickerDlg::SetTabOrder()
 {
-    const QWidget* order[] = {download_, cancel_, select_all_, deselect_all_, create_folder_, tree_,
+    QWidget* const order[] = {download_, cancel_, select_all_, deselect_all_, create_folder_, tree_,
                               destination_, list_, open_folder_, export_, size_filter_};
     for (std::size_t i = 0; i + 1 < std::size(order); ++i) {
-        setTabOrder(const_cast<QWidget*>(order[i]), const_cast<QWidget*>(order[i + 1]));
+        setTabOrder(order[i], order[i + 1]);
     }
 }
 

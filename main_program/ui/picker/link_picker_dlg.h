@@ -99,7 +99,6 @@ private:
     CFileIconCache icons_;
     // Not a child object: it goes before the rows it shows.
     std::unique_ptr<LinkListModel> model_;
-    std::string current_referer_;
     bool selection_handled_ = false;
     bool layout_ready_ = false;
     bool shown_once_ = false;
