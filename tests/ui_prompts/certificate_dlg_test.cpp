@@ -24,7 +24,7 @@ protected:
         auto answer = AskFromWorker<bool>(
             [this] { return prompt_.AcceptUnknownCertificate("127.0.0.1:8443", "self-signed certificate"); });
         EXPECT_TRUE(WaitForAnswer(answer));
-        EXPECT_TRUE(*acted);
+        EXPECT_TRUE(acted->Acted());
         return answer.get();
     }
 

@@ -24,7 +24,7 @@ protected:
         auto answer = AskFromWorker<std::optional<Credentials>>(
             [this] { return prompt_.AskCredentials("127.0.0.1:8080", "Members"); });
         EXPECT_TRUE(WaitForAnswer(answer));
-        EXPECT_TRUE(*acted);
+        EXPECT_TRUE(acted->Acted());
         return answer.get();
     }
 

@@ -32,7 +32,7 @@ protected:
         const auto acted = ActOnWindow<CFileExistsDlg>(std::move(act));
         auto answer = AskFromWorker<FileExistsAnswer>([this] { return prompt_.Ask(kQuestion); });
         EXPECT_TRUE(WaitForAnswer(answer));
-        EXPECT_TRUE(*acted);
+        EXPECT_TRUE(acted->Acted());
         return answer.get();
     }
 
@@ -139,7 +139,7 @@ TEST_F(FileExistsPromptTest, AnAbortEndsTheWaitAndClosesThePrompt)
     const auto shown = ActOnWindow<CFileExistsDlg>([&](CFileExistsDlg&) { aborted = true; });
     auto answer = AskFromWorker<FileExistsAnswer>([this] { return prompt_.Ask(kQuestion); });
     ASSERT_TRUE(WaitForAnswer(answer));
-    EXPECT_TRUE(*shown);
+    EXPECT_TRUE(shown->Acted());
     EXPECT_EQ(FileExistsAnswer::Skip, answer.get());
     EXPECT_TRUE(test::WaitUntil([] { return test::VisibleWindow<CFileExistsDlg>() == nullptr; }));
 }

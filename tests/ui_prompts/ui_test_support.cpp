@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QTest>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -41,26 +40,27 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     return true;
 }
 
-std::shared_ptr<bool> ActOnWindowImpl(std::function<bool()> act, std::chrono::milliseconds timeout)
+WindowAction::WindowAction(std::function<bool()> act, std::chrono::milliseconds timeout)
+    : act_(std::move(act)), deadline_(std::chrono::steady_clock::now() + timeout), timer_(new QTimer)
 {
-    auto acted = std::make_shared<bool>(false);
-    auto* timer = new QTimer(qApp);
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, acted, act = std::move(act), deadline] {
-        if (std::chrono::steady_clock::now() > deadline) {
-            timer->deleteLater();
-            return;
-        }
-        timer->stop();
-        if (act()) {
-            *acted = true;
-            timer->deleteLater();
-        } else {
-            timer->start();
-        }
-    });
-    timer->start(10);
-    return acted;
+    QObject::connect(timer_, &QTimer::timeout, [this] { Look(); });
+    timer_->start(10);
+}
+
+WindowAction::~WindowAction()
+{
+    delete timer_;
+}
+
+void WindowAction::Look()
+{
+    timer_->stop();
+    if (std::chrono::steady_clock::now() > deadline_) return;
+    if (act_()) {
+        acted_ = true;
+    } else {
+        timer_->start();
+    }
 }
 
 bool ClickControl(QWidget* dialog, int id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QTimer>
 #include <QWidget>
 
 #include <chrono>
@@ -34,15 +35,32 @@ Window* WaitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(1
     return found;
 }
 
-// Runs `act` once on the first visible window of type `Window` that appears within
-// `timeout`, also while a modal dialog's own loop runs. The returned flag tells whether it ran.
-std::shared_ptr<bool> ActOnWindowImpl(std::function<bool()> act, std::chrono::milliseconds timeout);
+// Looks for a window on the UI thread's timer (so also while a modal dialog's own loop
+// runs) and acts on it once. Stops looking when destroyed or after its timeout.
+class WindowAction {
+public:
+    WindowAction(std::function<bool()> act, std::chrono::milliseconds timeout);
+    ~WindowAction();
+    WindowAction(const WindowAction&) = delete;
+    WindowAction& operator=(const WindowAction&) = delete;
 
+    bool Acted() const { return acted_; }
+
+private:
+    void Look();
+
+    std::function<bool()> act_;
+    std::chrono::steady_clock::time_point deadline_;
+    QTimer* timer_;
+    bool acted_ = false;
+};
+
+// Runs `act` once on the first visible window of type `Window` that appears.
 template <typename Window>
-std::shared_ptr<bool> ActOnWindow(std::function<void(Window&)> act,
-                                  std::chrono::milliseconds timeout = std::chrono::seconds(10))
+[[nodiscard]] std::unique_ptr<WindowAction> ActOnWindow(std::function<void(Window&)> act,
+                                          std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
-    return ActOnWindowImpl(
+    return std::make_unique<WindowAction>(
         [act = std::move(act)] {
             Window* window = VisibleWindow<Window>();
             if (!window) return false;

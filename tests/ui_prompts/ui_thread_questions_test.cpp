@@ -42,7 +42,7 @@ TEST(UiThreadQuestions, CancelReleasesAWaitingThreadAndClosesItsDialog)
             -1);
     });
     ASSERT_TRUE(WaitForAnswer(answer));
-    EXPECT_TRUE(*cancelled);
+    EXPECT_TRUE(cancelled->Acted());
     EXPECT_EQ(-1, answer.get());
     EXPECT_TRUE(test::WaitUntil([&] { return !open; })) << "the dialog was closed";
 }

@@ -1,0 +1,52 @@
+#include "main_program/ui/progress/pending_progress.h"
+
+#include <utility>
+
+namespace harvexa::ui {
+
+bool CPendingProgress::MarkChanged()
+{
+    const bool ask = !refresh_asked_;
+    refresh_asked_ = true;
+    return ask;
+}
+
+bool CPendingProgress::Update(std::string_view currentText, std::string_view statusText, int percent)
+{
+    std::lock_guard lock(mutex_);
+    if (!currentText.empty()) {
+        if (!pending_.currentLine) pending_.currentLine.emplace();
+        pending_.currentLine->assign(currentText);
+    }
+    pending_.updated = true;
+    pending_.updateCurrentText.assign(currentText);
+    pending_.statusLine.assign(statusText);
+    if (percent >= 0) pending_.barPosition = percent;
+    pending_.percent = percent;
+    return MarkChanged();
+}
+
+bool CPendingProgress::SetCurrentLine(std::string_view text)
+{
+    std::lock_guard lock(mutex_);
+    pending_.currentLine = std::string(text);
+    return MarkChanged();
+}
+
+bool CPendingProgress::SetCounterLine(std::string_view text)
+{
+    std::lock_guard lock(mutex_);
+    pending_.counterLine = std::string(text);
+    return MarkChanged();
+}
+
+ProgressSnapshot CPendingProgress::Take()
+{
+    std::lock_guard lock(mutex_);
+    ProgressSnapshot taken = std::move(pending_);
+    pending_ = ProgressSnapshot{};
+    refresh_asked_ = false;
+    return taken;
+}
+
+}  // namespace harvexa::ui
