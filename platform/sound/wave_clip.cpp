@@ -35,7 +35,7 @@ sf_count_t MemoryRead(void* destination, sf_count_t count, void* user)
     MemoryFile& file = FileOf(user);
     const sf_count_t left = static_cast<sf_count_t>(file.bytes.size()) - file.position;
     const sf_count_t taken = std::clamp<sf_count_t>(count, 0, left);
-    std::memcpy(destination, file.bytes.data() + file.position, static_cast<std::size_t>(taken));
+    if (taken > 0) std::memcpy(destination, file.bytes.data() + file.position, static_cast<std::size_t>(taken));
     file.position += taken;
     return taken;
 }

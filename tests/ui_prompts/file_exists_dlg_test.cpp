@@ -46,10 +46,10 @@ TEST_F(FileExistsPromptTest, EachButtonGivesItsAnswer)
         int id;
         FileExistsAnswer answer;
     } kCases[] = {
-        {kIdcAutoRename, FileExistsAnswer::AutoRename},       {kIdcOverwrite, FileExistsAnswer::Overwrite},
-        {kIdcSkip, FileExistsAnswer::Skip},                   {kIdcTryResuming, FileExistsAnswer::TryResuming},
-        {kIdcAutoRenameAll, FileExistsAnswer::AutoRenameAll}, {kIdcOverwriteAll, FileExistsAnswer::OverwriteAll},
-        {kIdcSkipAll, FileExistsAnswer::SkipAll},             {kIdcResumeAll, FileExistsAnswer::ResumeAll},
+        {kIdcExistsAutoRename, FileExistsAnswer::AutoRename},       {kIdcExistsOverwrite, FileExistsAnswer::Overwrite},
+        {kIdcExistsSkip, FileExistsAnswer::Skip},                   {kIdcExistsTryResuming, FileExistsAnswer::TryResuming},
+        {kIdcExistsAutoRenameAll, FileExistsAnswer::AutoRenameAll}, {kIdcExistsOverwriteAll, FileExistsAnswer::OverwriteAll},
+        {kIdcExistsSkipAll, FileExistsAnswer::SkipAll},             {kIdcExistsResumeAll, FileExistsAnswer::ResumeAll},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.id);
@@ -65,7 +65,7 @@ TEST_F(FileExistsPromptTest, ShowsTitleMessageAndButtonTexts)
     AskAndAct([&](CFileExistsDlg& dialog) {
         title = dialog.windowTitle();
         message = FindControlAs<QLabel>(&dialog, kIdcFileExistsMessage)->text();
-        for (int id = kIdcAutoRename; id <= kIdcResumeAll; ++id) texts.push_back(FindControlAs<QPushButton>(&dialog, id)->text());
+        for (int id = kIdcExistsAutoRename; id <= kIdcExistsResumeAll; ++id) texts.push_back(FindControlAs<QPushButton>(&dialog, id)->text());
         dialog.reject();
     });
     EXPECT_EQ("Warning", title);
@@ -99,7 +99,7 @@ TEST_F(FileExistsPromptTest, AutoRenameIsTheDefaultButton)
 {
     bool isDefault = false;
     AskAndAct([&](CFileExistsDlg& dialog) {
-        isDefault = FindControlAs<QPushButton>(&dialog, kIdcAutoRename)->isDefault();
+        isDefault = FindControlAs<QPushButton>(&dialog, kIdcExistsAutoRename)->isDefault();
         dialog.reject();
     });
     EXPECT_TRUE(isDefault);
@@ -119,10 +119,10 @@ TEST_F(FileExistsPromptTest, ResumeIsOfferedOnlyForDownloadTypeZero)
         }
         bool tryResuming = !c.offered, resumeAll = !c.offered, others = false;
         const FileExistsAnswer answer = AskAndAct([&](CFileExistsDlg& dialog) {
-            tryResuming = FindControlAs<QPushButton>(&dialog, kIdcTryResuming)->isEnabled();
-            resumeAll = FindControlAs<QPushButton>(&dialog, kIdcResumeAll)->isEnabled();
-            others = FindControlAs<QPushButton>(&dialog, kIdcOverwriteAll)->isEnabled();
-            test::ClickControl(&dialog, kIdcResumeAll);
+            tryResuming = FindControlAs<QPushButton>(&dialog, kIdcExistsTryResuming)->isEnabled();
+            resumeAll = FindControlAs<QPushButton>(&dialog, kIdcExistsResumeAll)->isEnabled();
+            others = FindControlAs<QPushButton>(&dialog, kIdcExistsOverwriteAll)->isEnabled();
+            test::ClickControl(&dialog, kIdcExistsResumeAll);
             if (dialog.isVisible()) dialog.reject();
         });
         EXPECT_EQ(c.offered, tryResuming);

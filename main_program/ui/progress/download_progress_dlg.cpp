@@ -128,6 +128,8 @@ void CDownloadProgressDlg::BuildControls()
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setWordWrap(false);
     list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
     list_->horizontalHeader()->setHighlightSections(false);
     list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);

@@ -24,17 +24,17 @@ CFileExistsDlg::CFileExistsDlg(const FileExistsQuestion& question, bool offerRes
     layout->addWidget(message);
 
     auto* buttons = new QGridLayout;
-    AddAnswerButton(*buttons, 0, 0, "Auto-rename", kIdcAutoRename, FileExistsAnswer::AutoRename, true);
-    AddAnswerButton(*buttons, 0, 1, "Overwrite", kIdcOverwrite, FileExistsAnswer::Overwrite, true);
-    AddAnswerButton(*buttons, 0, 2, "Skip", kIdcSkip, FileExistsAnswer::Skip, true);
-    AddAnswerButton(*buttons, 0, 3, "Try Resuming", kIdcTryResuming, FileExistsAnswer::TryResuming, offerResume);
-    AddAnswerButton(*buttons, 1, 0, "Auto-rename All", kIdcAutoRenameAll, FileExistsAnswer::AutoRenameAll, true);
-    AddAnswerButton(*buttons, 1, 1, "Overwrite All", kIdcOverwriteAll, FileExistsAnswer::OverwriteAll, true);
-    AddAnswerButton(*buttons, 1, 2, "Skip All", kIdcSkipAll, FileExistsAnswer::SkipAll, true);
-    AddAnswerButton(*buttons, 1, 3, "Resume All", kIdcResumeAll, FileExistsAnswer::ResumeAll, offerResume);
+    AddAnswerButton(*buttons, 0, 0, "Auto-rename", kIdcExistsAutoRename, FileExistsAnswer::AutoRename, true);
+    AddAnswerButton(*buttons, 0, 1, "Overwrite", kIdcExistsOverwrite, FileExistsAnswer::Overwrite, true);
+    AddAnswerButton(*buttons, 0, 2, "Skip", kIdcExistsSkip, FileExistsAnswer::Skip, true);
+    AddAnswerButton(*buttons, 0, 3, "Try Resuming", kIdcExistsTryResuming, FileExistsAnswer::TryResuming, offerResume);
+    AddAnswerButton(*buttons, 1, 0, "Auto-rename All", kIdcExistsAutoRenameAll, FileExistsAnswer::AutoRenameAll, true);
+    AddAnswerButton(*buttons, 1, 1, "Overwrite All", kIdcExistsOverwriteAll, FileExistsAnswer::OverwriteAll, true);
+    AddAnswerButton(*buttons, 1, 2, "Skip All", kIdcExistsSkipAll, FileExistsAnswer::SkipAll, true);
+    AddAnswerButton(*buttons, 1, 3, "Resume All", kIdcExistsResumeAll, FileExistsAnswer::ResumeAll, offerResume);
     layout->addLayout(buttons);
 
-    auto* autoRename = FindControlAs<QPushButton>(this, kIdcAutoRename);
+    auto* autoRename = FindControlAs<QPushButton>(this, kIdcExistsAutoRename);
     autoRename->setDefault(true);
     autoRename->setFocus();
 }

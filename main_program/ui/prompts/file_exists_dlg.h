@@ -10,14 +10,14 @@ namespace harvexa::ui {
 
 // Control ids of the prompt.
 inline constexpr int kIdcFileExistsMessage = 1300;
-inline constexpr int kIdcAutoRename = 1301;
-inline constexpr int kIdcOverwrite = 1302;
-inline constexpr int kIdcSkip = 1303;
-inline constexpr int kIdcTryResuming = 1304;
-inline constexpr int kIdcAutoRenameAll = 1305;
-inline constexpr int kIdcOverwriteAll = 1306;
-inline constexpr int kIdcSkipAll = 1307;
-inline constexpr int kIdcResumeAll = 1308;
+inline constexpr int kIdcExistsAutoRename = 1301;
+inline constexpr int kIdcExistsOverwrite = 1302;
+inline constexpr int kIdcExistsSkip = 1303;
+inline constexpr int kIdcExistsTryResuming = 1304;
+inline constexpr int kIdcExistsAutoRenameAll = 1305;
+inline constexpr int kIdcExistsOverwriteAll = 1306;
+inline constexpr int kIdcExistsSkipAll = 1307;
+inline constexpr int kIdcExistsResumeAll = 1308;
 
 // "Warning": a file of the local path exists. Each button stores its answer and closes the
 // prompt; Escape and the close box answer Skip. The two resume buttons are disabled unless
