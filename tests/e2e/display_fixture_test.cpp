@@ -31,9 +31,7 @@ PngSize ReadPngSize(const std::filesystem::path& png) {
     return {big_endian(16), big_endian(20)};
 }
 
-std::filesystem::path SocketOf(const std::string& display_name) {
-    return "/tmp/.X11-unix/X" + display_name.substr(1);
-}
+std::filesystem::path SocketOf(const std::string& display_name) { return "/tmp/.X11-unix/X" + display_name.substr(1); }
 
 class DisplayFixtureTest : public testing::Test {
 protected:
@@ -140,8 +138,9 @@ TEST_F(DisplayFixtureTest, TheWidgetProbeSeesWhatTheWindowShows) {
     ASSERT_TRUE(windows.SendKeys(window, {"o", "k"}));
 
     nlohmann::json seen;
-    ASSERT_TRUE(probe.WaitForWindow("Probed", "the text box holds \"ok\"",
-                                    [](const nlohmann::json& w) { return ControlText(w, 1) == "ok"; }, seen));
+    ASSERT_TRUE(probe.WaitForWindow(
+        "Probed", "the text box holds \"ok\"", [](const nlohmann::json& w) { return ControlText(w, 1) == "ok"; },
+        seen));
     EXPECT_TRUE(Control(seen, 1).value("focus", false));
     EXPECT_EQ(ControlText(seen, 2), "OK");
     EXPECT_TRUE(Control(seen, 3).is_null());

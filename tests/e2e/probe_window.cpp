@@ -7,8 +7,8 @@
 #include <cstdio>
 
 // A small window for the display fixture's own tests: titled by its argument, with a text box
-// (control id 1) that has the focus and an OK button (control id 2) as the default. OK (Enter) prints the box's text and
-// exits 0; Escape exits 3.
+// (control id 1) that has the focus and an OK button (control id 2) as the default. OK (Enter) prints the box's text
+// and exits 0; Escape exits 3.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QDialog dialog;

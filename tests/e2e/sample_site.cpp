@@ -5,7 +5,10 @@
 namespace harvexa::test {
 
 SampleSite::SampleSite(std::vector<SampleFile> files, std::string slow_file, std::chrono::milliseconds hold)
-    : files_(std::move(files)), slow_file_(std::move(slow_file)), hold_(hold), server_([this](const RecordedRequest& request) { return Answer(request); }) {}
+    : files_(std::move(files)),
+      slow_file_(std::move(slow_file)),
+      hold_(hold),
+      server_([this](const RecordedRequest& request) { return Answer(request); }) {}
 
 std::uint64_t SampleSite::TotalSize() const {
     return std::accumulate(files_.begin(), files_.end(), std::uint64_t{0},

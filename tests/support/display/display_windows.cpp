@@ -54,8 +54,8 @@ testing::AssertionResult DisplayWindows::WaitFor(const std::string& title, std::
         window = *found;
         return testing::AssertionSuccess();
     }
-    auto failure = testing::AssertionFailure() << "no visible window \"" << title << "\" within " << bound.count()
-                                               << " ms; visible windows:";
+    auto failure = testing::AssertionFailure()
+                   << "no visible window \"" << title << "\" within " << bound.count() << " ms; visible windows:";
     for (const auto& other : VisibleTitles()) failure << "\n  \"" << other << "\"";
     return failure;
 }
@@ -66,13 +66,15 @@ std::vector<std::string> DisplayWindows::VisibleTitles() const {
     return result.exit_code == 0 ? Lines(result.output) : std::vector<std::string>{};
 }
 
-testing::AssertionResult DisplayWindows::SendKeys(const std::string& window, const std::vector<std::string>& keys) const {
-    std::vector<std::string> argv{kXdotool.string(), "key", "--window", window, "--delay", "60"};
+testing::AssertionResult DisplayWindows::SendKeys(const std::string& window,
+                                                  const std::vector<std::string>& keys) const {
+    // Keys go in as from a keyboard (XTEST) to the window given the input focus first: Qt
+    // takes synthetic key events sent to a window (xdotool key --window) for whichever of its
+    // windows it believes has the focus, and replays a press when the focus moves.
+    std::vector<std::string> argv{kXdotool.string(), "windowfocus", "--sync", window, "key", "--delay", "60"};
     argv.insert(argv.end(), keys.begin(), keys.end());
     const auto result = display_.RunClient(argv);
     if (result.exit_code == 0) return testing::AssertionSuccess();
-    // A key that closes the window leaves its release event no window to go to.
-    if (result.output.find("BadWindow") != std::string::npos && !IsVisible(window)) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "xdotool key failed (" << result.exit_code << "): " << result.output;
 }
 
@@ -86,8 +88,8 @@ testing::AssertionResult DisplayWindows::WaitUntilClosed(const std::string& wind
     const auto deadline = std::chrono::steady_clock::now() + bound;
     while (IsVisible(window)) {
         if (Left(deadline).count() <= 0)
-            return testing::AssertionFailure() << "window " << window << " still visible after " << bound.count()
-                                               << " ms";
+            return testing::AssertionFailure()
+                   << "window " << window << " still visible after " << bound.count() << " ms";
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return testing::AssertionSuccess();

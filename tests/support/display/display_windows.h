@@ -28,8 +28,8 @@ public:
     // Titles of every visible window, for failure messages.
     std::vector<std::string> VisibleTitles() const;
 
-    // Sends key presses to the window (xdotool key names: "Return", "Tab", "alt+r", ...); keys
-    // after one that closed the window are dropped.
+    // Gives the window the input focus and types the keys (xdotool key names: "Return",
+    // "Tab", "alt+r", ...); keys after one that closed the window go wherever the focus went.
     testing::AssertionResult SendKeys(const std::string& window, const std::vector<std::string>& keys) const;
 
     // Success once the window is hidden or destroyed.

@@ -46,7 +46,8 @@ testing::AssertionResult WidgetProbe::WaitForWindow(const std::string& title, co
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return testing::AssertionFailure() << "no window \"" << title << "\" where " << what << " within " << bound.count()
-                                       << " ms; windows seen last:\n" << seen.dump(1).substr(0, 20000);
+                                       << " ms; windows seen last:\n"
+                                       << seen.dump(1).substr(0, 20000);
 }
 
 nlohmann::json Control(const nlohmann::json& window, int id) {

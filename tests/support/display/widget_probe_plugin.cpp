@@ -51,7 +51,8 @@ QJsonObject Describe(const QWidget& widget) {
     if (id.isValid()) control["id"] = id.toInt();
     control["visible"] = widget.isVisible();
     control["enabled"] = widget.isEnabled();
-    control["focus"] = widget.hasFocus();
+    // The window's focus widget, which has the keyboard focus whenever the window is active.
+    control["focus"] = widget.window()->focusWidget() == &widget;
     if (auto* label = qobject_cast<const QLabel*>(&widget)) control["text"] = label->text();
     if (auto* button = qobject_cast<const QAbstractButton*>(&widget)) {
         control["text"] = button->text();
@@ -77,6 +78,7 @@ QByteArray Snapshot() {
         window["class"] = top->metaObject()->className();
         window["width"] = top->width();
         window["height"] = top->height();
+        window["active"] = top->isActiveWindow();
         QJsonArray controls;
         for (QWidget* child : top->findChildren<QWidget*>()) {
             if (child->window() == top) controls.append(Describe(*child));

@@ -52,7 +52,8 @@ testing::AssertionResult XvfbDisplay::Start(const std::string& screen) {
     server_->Stop();
     server_.reset();
     return testing::AssertionFailure() << "Xvfb " << (ended ? "ended at start" : "gave no display number in time")
-                                       << "\n" << ReadTextFile(log);
+                                       << "\n"
+                                       << ReadTextFile(log);
 }
 
 void XvfbDisplay::Stop() {
@@ -92,8 +93,8 @@ testing::AssertionResult XvfbDisplay::WaitUntilEnded(const std::filesystem::path
         for (const pid_t pid : seen_) ReapIfZombieChild(pid);
         if (running.empty()) return testing::AssertionSuccess();
         if (std::chrono::steady_clock::now() >= deadline) {
-            auto failure = testing::AssertionFailure() << program.string() << " still runs after " << bound.count()
-                                                       << " ms, pid";
+            auto failure = testing::AssertionFailure()
+                           << program.string() << " still runs after " << bound.count() << " ms, pid";
             for (const pid_t pid : running) failure << " " << pid;
             return failure;
         }

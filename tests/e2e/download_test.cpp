@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "platform/shell/byte_size.h"
+#include "shared/settings/settings_key.h"
+#include "tests/e2e/harvexa_windows.h"
+#include "tests/e2e/sample_site.h"
+#include "tests/support/display/display_windows.h"
+#include "tests/support/http_server/generated_body.h"
+#include "tests/support/test_main/temp_dir.h"
+
+namespace harvexa::test {
+namespace {
+
+using nlohmann::json;
+
+// The picker, the progress window, the file-exists prompt and the notice of real Harvexa
+// processes started by HarvexaGrab, driven with keys on a display of the test's own.
+class DownloadEndToEndTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(display.Start());
+        std::filesystem::create_directory(downloads);
+        ASSERT_TRUE(SettingsKey().WriteString(settings::kBrowseDir, downloads.string() + "/"));
+        ASSERT_TRUE(SettingsKey().WriteDword(settings::kSfAction, 0));
+    }
+
+    // Hands the page off and waits for the picker with every size filled in.
+    void OpenPicker(json& picker, std::string& window) {
+        ASSERT_TRUE(
+            HandOffPage(display, probe, site.PageUrl(), dir.path() / ("grab-" + std::to_string(++runs) + ".log")));
+        ASSERT_TRUE(
+            probe.WaitForWindow(kPickerTitle, "every row has its size", EveryRowSized(site.files().size()), picker));
+        ASSERT_TRUE(windows.WaitFor(kPickerTitle, window));
+    }
+
+    // The notice of a job that fetched every file of the site; Enter closes it and the program ends.
+    void ExpectNoticeOfAllFilesThenClose() {
+        json notice;
+        ASSERT_TRUE(probe.WaitForWindow(
+            kNoticeTitle, "it is shown", [](const json&) { return true; }, notice));
+        EXPECT_TRUE(ShowsText(notice, std::to_string(site.files().size()) + " file(s) downloaded.")) << notice.dump(1);
+        EXPECT_TRUE(ShowsText(notice, StrFormatByteSizeA(site.TotalSize()) + " bytes transferred.")) << notice.dump(1);
+        std::string window;
+        ASSERT_TRUE(windows.WaitFor(kNoticeTitle, window));
+        ASSERT_TRUE(windows.SendKeys(window, {"Return"}));
+        EXPECT_TRUE(display.WaitUntilEnded(MainProgram()));
+    }
+
+    void ExpectDownloaded(const std::string& local_name, const SampleFile& file) {
+        SCOPED_TRACE(local_name);
+        EXPECT_TRUE(FileHoldsGeneratedBytes((downloads / local_name).string(), file.seed, file.size));
+    }
+
+    TempDir dir;
+    std::filesystem::path downloads = dir.path() / "downloads";
+    XvfbDisplay display{dir.path()};
+    DisplayWindows windows{display};
+    WidgetProbe probe{dir.path() / "probe"};
+    SampleSite site{{{"archive.zip", 5000, 1}, {"manual.pdf", 3000, 2}, {"photo.jpg", 1536, 3}}};
+    int runs = 0;
+};
+
+TEST_F(DownloadEndToEndTest, HandedOffLinksAreListedWithSizesAndEnterDownloadsThem) {
+    json picker;
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(OpenPicker(picker, window));
+
+    const json list = Control(picker, kLinkListId);
+    ASSERT_EQ(list["rows"].size(), site.files().size()) << list.dump(1);
+    for (std::size_t i = 0; i < site.files().size(); ++i) {
+        const auto& file = site.files()[i];
+        SCOPED_TRACE(file.name);
+        const json& row = list["rows"][i];
+        EXPECT_EQ(row["cells"][0], site.FileUrl(file.name));
+        EXPECT_EQ(row["cells"][1], StrFormatByteSizeA(file.size));
+        EXPECT_EQ(row.value("checked", false), true);
+    }
+    EXPECT_EQ(site.RequestsFor("notes.txt"), 0u);
+    EXPECT_TRUE(Control(picker, kDownloadSelectedId).value("focus", false)) << "Download Selected has the focus";
+
+    ASSERT_TRUE(windows.SendKeys(window, {"Return"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoticeOfAllFilesThenClose());
+    for (const auto& file : site.files()) ExpectDownloaded(file.name, file);
+    EXPECT_EQ(SettingsKey().ReadString(settings::kBrowseDir, ""), downloads.string() + "/");
+}
+
+TEST_F(DownloadEndToEndTest, ASecondRunPromptsForTheExistingFilesAndAutoRenameAllNumbersThem) {
+    json picker;
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(OpenPicker(picker, window));
+    ASSERT_TRUE(windows.SendKeys(window, {"Return"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoticeOfAllFilesThenClose());
+
+    ASSERT_NO_FATAL_FAILURE(OpenPicker(picker, window));
+    ASSERT_TRUE(windows.SendKeys(window, {"Return"}));
+    json prompt;
+    ASSERT_TRUE(probe.WaitForWindow(
+        kFileExistsTitle, "it is shown", [](const json&) { return true; }, prompt));
+    EXPECT_NE(ControlText(prompt, kFileExistsMessageId).find("archive.zip"), std::string::npos) << prompt.dump(1);
+    std::string prompt_window;
+    ASSERT_TRUE(windows.WaitFor(kFileExistsTitle, prompt_window));
+    // "Auto-rename" has the focus; "Auto-rename All" is four buttons on in the tab order.
+    ASSERT_TRUE(windows.SendKeys(prompt_window, {"Tab", "Tab", "Tab", "Tab", "space"}));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoticeOfAllFilesThenClose());
+
+    const char* numbered[] = {"[0001] archive.zip", "[0002] manual.pdf", "[0003] photo.jpg"};
+    for (std::size_t i = 0; i < site.files().size(); ++i) {
+        ExpectDownloaded(site.files()[i].name, site.files()[i]);
+        ExpectDownloaded(numbered[i], site.files()[i]);
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads), {}), 6);
+    EXPECT_TRUE(windows.VisibleTitles().empty());
+}
+
+}  // namespace
+}  // namespace harvexa::test
