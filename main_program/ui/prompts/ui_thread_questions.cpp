@@ -87,7 +87,7 @@ bool CUiThreadQuestions::Run(std::function<void()> body)
     if (QThread::currentThread() == thread()) {
         if (Cancelled()) return false;
         body();
-        return true;
+        return !Cancelled();
     }
     auto call = std::make_shared<Call>();
     std::shared_ptr<Shared> shared = shared_;
@@ -109,7 +109,9 @@ bool CUiThreadQuestions::Run(std::function<void()> body)
 
     std::unique_lock lock(shared->mutex);
     while (!call->done && !GivenUp()) shared->changed.wait_for(lock, kAbandonCheck);
-    if (call->done) return true;
+    // A question given up stays given up, even when its dialog, closed by the cancel, has
+    // answered by now.
+    if (!GivenUp()) return true;
     call->givenUp = true;
     lock.unlock();
     QMetaObject::invokeMethod(this, [this] { CloseOpenDialogs(); }, Qt::QueuedConnection);

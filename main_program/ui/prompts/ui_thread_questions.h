@@ -29,7 +29,7 @@ public:
     void SetAbandonedWhen(std::function<bool()> abandoned);
 
     // Runs `ask` on the UI thread (at once when called there) and returns its answer, or
-    // `fallback` when the question was cancelled or abandoned before it was answered.
+    // `fallback` when the question was cancelled or abandoned before its answer was taken.
     // `ask` must own everything it uses: a thread that gives up does not wait for it.
     template <typename Answer>
     Answer Ask(std::function<Answer()> ask, Answer fallback)
