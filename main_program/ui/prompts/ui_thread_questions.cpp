@@ -13,6 +13,8 @@ struct CUiThreadQuestions::Shared {
     std::condition_variable changed;
     bool cancelled = false;
     std::function<bool()> abandoned;
+
+    bool GivenUp() const;  // under `mutex`
 };
 
 struct CUiThreadQuestions::Call {
@@ -40,9 +42,14 @@ void CUiThreadQuestions::SetAbandonedWhen(std::function<bool()> abandoned)
     shared_->abandoned = std::move(abandoned);
 }
 
+bool CUiThreadQuestions::Shared::GivenUp() const
+{
+    return cancelled || (abandoned && abandoned());
+}
+
 bool CUiThreadQuestions::GivenUp() const
 {
-    return shared_->cancelled || (shared_->abandoned && shared_->abandoned());
+    return shared_->GivenUp();
 }
 
 bool CUiThreadQuestions::Cancelled() const
@@ -89,6 +96,7 @@ bool CUiThreadQuestions::Run(std::function<void()> body)
         body();
         return !Cancelled();
     }
+    if (Cancelled()) return false;
     auto call = std::make_shared<Call>();
     std::shared_ptr<Shared> shared = shared_;
     QMetaObject::invokeMethod(
@@ -96,7 +104,7 @@ bool CUiThreadQuestions::Run(std::function<void()> body)
         [shared, call, body = std::move(body)] {
             {
                 std::lock_guard lock(shared->mutex);
-                if (call->givenUp) return;
+                if (call->givenUp || shared->GivenUp()) return;
             }
             body();
             {
