@@ -88,12 +88,7 @@ TEST_F(TransferTest, AZeroByteBodyCreatesNoFileAndLeavesAnExistingOne) {
 TEST_F(TransferTest, ABodyCutAt3000Of5000IsContinuedFromThereByteForByte) {
     for (const CutMode mode : {CutMode::Close, CutMode::Reset}) {
         SCOPED_TRACE(mode == CutMode::Close ? "closed" : "reset");
-        ScriptedReply first = GeneratedReply(5000, 3);
-        first.cut_after = 3000;
-        first.cut_mode = mode;
-        ScriptedReply rest = GeneratedReply(5000, 3);
-        rest.honour_range = true;
-        server_.SetScript(InTurn({first, rest}));
+        server_.SetScript(InTurn({CutReply(5000, 3, 3000, mode), RangedReply(5000, 3)}));
         const std::size_t before = server_.Requests().size();
         NewTransfer();
 
@@ -115,9 +110,7 @@ TEST_F(TransferTest, AStalledBodyIsContinuedWithARange) {
     transfer().Session()->SetTimeouts({std::chrono::milliseconds(5000), std::chrono::milliseconds(300)});
     ScriptedReply first = GeneratedReply(5000, 4);
     first.stall_after = 2000;
-    ScriptedReply rest = GeneratedReply(5000, 4);
-    rest.honour_range = true;
-    server_.SetScript(InTurn({first, rest}));
+    server_.SetScript(InTurn({first, RangedReply(5000, 4)}));
 
     ASSERT_EQ(FetchOutcome::Done, Fetch("/a.zip"));
 
@@ -126,9 +119,7 @@ TEST_F(TransferTest, AStalledBodyIsContinuedWithARange) {
 }
 
 TEST_F(TransferTest, ABodyBrokenBeforeItsFirstByteIsFetchedAgainWhole) {
-    ScriptedReply first = GeneratedReply(5000, 5);
-    first.cut_after = 0;
-    server_.SetScript(InTurn({first, GeneratedReply(5000, 5)}));
+    server_.SetScript(InTurn({CutReply(5000, 5, 0), GeneratedReply(5000, 5)}));
     WriteLocalFile("old content that is to be replaced");
 
     ASSERT_EQ(FetchOutcome::Done, Fetch("/a.zip"));

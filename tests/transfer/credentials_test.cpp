@@ -54,10 +54,8 @@ TEST_F(CredentialTest, WithoutAPromptA401Fails) {
 }
 
 TEST_F(CredentialTest, AContinuationKeepsTheCredentialsOfTheSession) {
-    ScriptedReply cut = GeneratedReply(4000, 2);
-    cut.cut_after = 1500;
-    ScriptedReply rest = GeneratedReply(4000, 2);
-    rest.honour_range = true;
+    const ScriptedReply cut = CutReply(4000, 2, 1500);
+    const ScriptedReply rest = RangedReply(4000, 2);
     int answered = 0;
     server_.SetScript([&](const RecordedRequest& request) {
         if (!HasBasicCredentials(request, "anna", "s3cret")) return BasicChallenge("Members");

@@ -60,10 +60,8 @@ TEST_F(TransferTest, FindsLocationInsideAnotherHeaderName) {
 }
 
 TEST_F(TransferTest, AContinuationIsRedirectedWithTheRefererOfTheTarget) {
-    ScriptedReply cut = GeneratedReply(5000, 9);
-    cut.cut_after = 1200;
-    ScriptedReply rest = GeneratedReply(5000, 9);
-    rest.honour_range = true;
+    const ScriptedReply cut = CutReply(5000, 9, 1200);
+    const ScriptedReply rest = RangedReply(5000, 9);
     int answered = 0;
     server_.SetScript([&](const RecordedRequest& request) {
         if (request.Target() == "/a.zip") return RedirectReply(302, server_.Url("/files/b.zip"));

@@ -22,8 +22,7 @@ TEST_F(TransferTest, A64MiBFileCutFiftyTimesArrivesByteForByte) {
 
     std::mutex mutex;
     server_.SetScript([&](const RecordedRequest& request) {
-        ScriptedReply reply = GeneratedReply(kSize, kSeed);
-        reply.honour_range = true;
+        ScriptedReply reply = RangedReply(kSize, kSeed);
         std::uint64_t start = 0;
         if (const auto range = request.Header("Range")) start = std::stoull(range->substr(6));
         std::lock_guard lock(mutex);

@@ -41,12 +41,11 @@ TEST_F(ResumeTest, AnswersToTheRangeRequest) {
     ScriptedReply cut_without_bytes = Status(206, tail);
     cut_without_bytes.cut_after = 0;
     const std::vector<Case> kCases = {
-        {"206 with Content-Range", [] { auto r = GeneratedReply(10500, kSeed); r.honour_range = true; return r; }(),
-         FetchOutcome::Done, 10500, ""},
+        {"206 with Content-Range", RangedReply(10500, kSeed), FetchOutcome::Done, 10500, ""},
         {"206 without Content-Range", Status(206, tail), FetchOutcome::Done, 10500, ""},
         {"206 with length 0", Status(206, ""), FetchOutcome::Done, kOnDisk, nullptr},
         {"416", Status(416, ""), FetchOutcome::Done, kOnDisk, nullptr},
-        {"200 with the length on disk", [] { auto r = GeneratedReply(kOnDisk, kSeed); return r; }(), FetchOutcome::Done,
+        {"200 with the length on disk", GeneratedReply(kOnDisk, kSeed), FetchOutcome::Done,
          kOnDisk, nullptr},
         {"200 larger", GeneratedReply(20000, kSeed), FetchOutcome::Failed, kOnDisk, "Site does not support resuming"},
         {"200 smaller", GeneratedReply(5000, kSeed), FetchOutcome::Failed, kOnDisk, "Site does not support resuming"},

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "main_program/engine/job/job_texts.h"
+#include "main_program/engine/transfer/ascii_case.h"
 #include "main_program/engine/transfer/file_transfer.h"
 #include "main_program/engine/transfer/system_downloader.h"
 #include "shared/settings/settings_key.h"
@@ -13,15 +14,9 @@ namespace {
 
 using Outcome = EntryFetchResult::Outcome;
 
-bool IsFileUrl(const std::string& url) {
+bool IsFileUrl(std::string_view url) {
     static constexpr std::string_view kFileScheme = "file://";
-    if (url.size() < kFileScheme.size()) return false;
-    for (std::size_t i = 0; i < kFileScheme.size(); ++i) {
-        char c = url[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != kFileScheme[i]) return false;
-    }
-    return true;
+    return EqualsIgnoringAsciiCase(url.substr(0, kFileScheme.size()), kFileScheme);
 }
 
 bool EntryExists(const std::string& path) {

@@ -1,17 +1,9 @@
 #include "main_program/engine/transfer/response_headers.h"
 
+#include "main_program/engine/transfer/ascii_case.h"
+
 namespace harvexa {
 namespace {
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
@@ -42,7 +34,7 @@ std::optional<std::string_view> HeaderValue(std::string_view rawHeaders, std::st
         if (line_end == std::string_view::npos) line_end = rawHeaders.size();
         const std::string_view line = rawHeaders.substr(line_start, line_end - line_start);
         const std::size_t colon = line.find(':');
-        if (colon != std::string_view::npos && EqualsIgnoringCase(TrimBlanks(line.substr(0, colon)), name)) {
+        if (colon != std::string_view::npos && EqualsIgnoringAsciiCase(TrimBlanks(line.substr(0, colon)), name)) {
             return TrimBlanks(line.substr(colon + 1));
         }
         line_start = line_end + 1;
@@ -68,7 +60,7 @@ std::uint64_t ContentLengthValue(std::optional<std::string_view> header) {
 
 std::optional<std::uint64_t> ContentRangeStart(std::string_view header) {
     std::string_view text = TrimBlanks(header);
-    if (text.size() < 6 || !EqualsIgnoringCase(text.substr(0, 6), "bytes ")) return std::nullopt;
+    if (text.size() < 6 || !EqualsIgnoringAsciiCase(text.substr(0, 6), "bytes ")) return std::nullopt;
     text = TrimBlanks(text.substr(6));
     const auto first = LeadingNumber(text);
     if (!first || text.empty() || text.front() != '-') return std::nullopt;

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "main_program/engine/transfer/ascii_case.h"
+
 namespace harvexa {
 namespace {
 
@@ -19,17 +21,6 @@ constexpr std::array<Scheme, 5> kSchemes = {{
     {"file", ServiceType::File, 0},
     {"gopher", ServiceType::Gopher, 70},
 }};
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 std::optional<std::uint16_t> ParsePort(std::string_view digits) {
     if (digits.empty() || digits.size() > 5) return std::nullopt;
@@ -50,7 +41,7 @@ std::optional<UrlParts> ParseUrl(std::string_view url) {
     const std::string_view scheme_name = url.substr(0, separator);
     const Scheme* scheme = nullptr;
     for (const Scheme& candidate : kSchemes) {
-        if (EqualsIgnoringCase(candidate.name, scheme_name)) scheme = &candidate;
+        if (EqualsIgnoringAsciiCase(candidate.name, scheme_name)) scheme = &candidate;
     }
     if (scheme == nullptr) return std::nullopt;
 

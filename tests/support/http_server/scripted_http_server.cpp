@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "main_program/engine/transfer/ascii_case.h"
 #include "tests/support/http_server/generated_body.h"
 
 namespace harvexa::test {
@@ -19,16 +20,6 @@ namespace {
 
 constexpr std::size_t kSendBlock = 256 * 1024;
 constexpr std::size_t kLargestRequestHead = 64 * 1024;
-
-char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
-    }
-    return true;
-}
 
 const char* ReasonPhrase(int status) {
     switch (status) {
@@ -111,7 +102,7 @@ std::string RecordedRequest::Target() const {
 std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
     for (const std::string& line : header_lines) {
         const std::size_t colon = line.find(':');
-        if (colon == std::string::npos || !EqualsIgnoringCase(std::string_view(line).substr(0, colon), name)) continue;
+        if (colon == std::string::npos || !EqualsIgnoringAsciiCase(std::string_view(line).substr(0, colon), name)) continue;
         std::size_t start = colon + 1;
         while (start < line.size() && line[start] == ' ') ++start;
         return line.substr(start);
@@ -130,6 +121,19 @@ ScriptedReply GeneratedReply(std::uint64_t size, std::uint64_t seed) {
     ScriptedReply reply;
     reply.generated_size = size;
     reply.seed = seed;
+    return reply;
+}
+
+ScriptedReply CutReply(std::uint64_t size, std::uint64_t seed, std::uint64_t cutAfter, CutMode mode) {
+    ScriptedReply reply = GeneratedReply(size, seed);
+    reply.cut_after = cutAfter;
+    reply.cut_mode = mode;
+    return reply;
+}
+
+ScriptedReply RangedReply(std::uint64_t size, std::uint64_t seed) {
+    ScriptedReply reply = GeneratedReply(size, seed);
+    reply.honour_range = true;
     return reply;
 }
 

@@ -57,6 +57,10 @@ using ReplyScript = std::function<ScriptedReply(const RecordedRequest&)>;
 
 ScriptedReply TextReply(int status, std::string body);
 ScriptedReply GeneratedReply(std::uint64_t size, std::uint64_t seed);
+// The generated body, its connection ended after cutAfter bytes of it.
+ScriptedReply CutReply(std::uint64_t size, std::uint64_t seed, std::uint64_t cutAfter, CutMode mode = CutMode::Close);
+// The generated body, answering a Range with the rest of it.
+ScriptedReply RangedReply(std::uint64_t size, std::uint64_t seed);
 ScriptedReply RedirectReply(int status, std::string location);
 ScriptedReply BasicChallenge(std::string realm);
 bool HasBasicCredentials(const RecordedRequest& request, std::string_view user, std::string_view password);
