@@ -54,9 +54,7 @@ TEST_F(TransferTest, FilesOneAfterAnotherShareTheProcesssConnection) {
 
 TEST_F(TransferTest, ANamedProxyGetsEveryRequest) {
     server_.SetScript(Always(TextReply(200, "via proxy")));
-    transfer_ = std::make_unique<CFileTransfer>();
-    ApplyProxyType(*transfer_, 2, "127.0.0.1", server_.Port());
-    transfer_->CreateSession("Download Harvexa", nullptr);
+    NewTransfer(2, "127.0.0.1", server_.Port());
 
     ASSERT_EQ(FetchOutcome::Done, transfer_->Fetch("http://files.example/a.zip", local_path_, sink_));
 
@@ -69,9 +67,7 @@ TEST_F(TransferTest, ThePreconfiguredProxyIsTheDesktopsProxyVariable) {
     setenv("http_proxy", server_.Url("").c_str(), 1);
     for (const std::uint32_t proxy_type : {0u, 1u}) {
         SCOPED_TRACE(proxy_type);
-        transfer_ = std::make_unique<CFileTransfer>();
-        ApplyProxyType(*transfer_, proxy_type, "ignored", 1);
-        transfer_->CreateSession("Download Harvexa", nullptr);
+        NewTransfer(proxy_type, "ignored", 1);
         EXPECT_EQ(FetchOutcome::Done, transfer_->Fetch("http://files.example/a.zip", local_path_, sink_));
         EXPECT_EQ("GET http://files.example/a.zip HTTP/1.1", server_.Requests().back().request_line);
     }

@@ -84,8 +84,10 @@ protected:
         NewTransfer();
     }
 
-    void NewTransfer() {
+    // A transfer as the job makes one for each file, with the job's `Proxy Type` choice.
+    void NewTransfer(std::uint32_t proxyType = 0, std::string proxyName = {}, std::uint16_t proxyPort = 0) {
         transfer_ = std::make_unique<CFileTransfer>();
+        ApplyProxyType(*transfer_, proxyType, std::move(proxyName), proxyPort);
         transfer_->CreateSession("Download Harvexa", &status_window_);
         transfer_->SetControl(&control_);
         transfer_->Session()->SetTimeouts({std::chrono::milliseconds(5000), std::chrono::milliseconds(5000)});

@@ -2,15 +2,12 @@
 
 #include <string_view>
 
-#include "main_program/engine/transfer/curl_share.h"
+#include "main_program/engine/transfer/easy_options.h"
 #include "main_program/engine/transfer/message_text.h"
 #include "main_program/engine/transfer/url_parts.h"
 
 namespace harvexa {
 namespace {
-
-// Large reads keep libcurl's per-chunk work small next to the copying.
-constexpr long kReceiveBufferBytes = 512 * 1024;
 
 // OpenSSL's verdicts that mean "issued by an authority the system does not know".
 bool IsUnknownIssuer(long verifyResult) {
@@ -60,18 +57,15 @@ HttpRequest::~HttpRequest() {
 
 void HttpRequest::Configure(const RequestTarget& target) {
     curl_easy_setopt(easy_, CURLOPT_URL, RequestUrl(target).c_str());
-    curl_easy_setopt(easy_, CURLOPT_SHARE, ProcessCurlShare());
+    SetCommonOptions(easy_, session_.Timeouts().connect);
     curl_easy_setopt(easy_, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(easy_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy_, CURLOPT_PATH_AS_IS, 1L);
-    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(session_.Timeouts().connect.count()));
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, session_.AgentName().c_str());
     curl_easy_setopt(easy_, CURLOPT_HTTPHEADER, header_list_);
     curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
-    curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
     curl_easy_setopt(easy_, CURLOPT_ERRORBUFFER, error_buffer_);
     curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &HttpRequest::OnHeader);
     curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);

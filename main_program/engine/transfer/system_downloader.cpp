@@ -10,12 +10,12 @@
 
 #include "main_program/engine/transfer/curl_error_hresult.h"
 #include "main_program/engine/transfer/curl_share.h"
+#include "main_program/engine/transfer/easy_options.h"
 #include "main_program/engine/transfer/transfer_driver.h"
 
 namespace harvexa {
 namespace {
 
-constexpr long kReceiveBufferBytes = 512 * 1024;
 constexpr long kMaximumRedirects = 20;
 
 std::string HiddenPartName(const std::string& localPath) {
@@ -80,16 +80,13 @@ public:
 private:
     void Configure(const std::string& url, const TransferTimeouts& timeouts) {
         curl_easy_setopt(easy_, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(easy_, CURLOPT_SHARE, ProcessCurlShare());
+        SetCommonOptions(easy_, timeouts.connect);
         curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
         curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
         curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, kMaximumRedirects);
         curl_easy_setopt(easy_, CURLOPT_FAILONERROR, 1L);
-        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
         curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Download Harvexa");
-        curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeouts.connect.count()));
-        curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &SystemDownload::OnData);
         curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
         curl_easy_setopt(easy_, CURLOPT_NOPROGRESS, 0L);

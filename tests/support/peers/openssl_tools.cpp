@@ -24,6 +24,17 @@ testing::AssertionResult MakeSelfSignedCertificate(const std::filesystem::path& 
     return testing::AssertionSuccess();
 }
 
+testing::AssertionResult MakeCertificateFolder(const std::filesystem::path& certificate,
+                                               const std::filesystem::path& folder) {
+    if (auto installed = RequireInstalledProgram(kOpenssl, "openssl"); !installed) return installed;
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(certificate, folder / "certificate.pem", std::filesystem::copy_options::overwrite_existing);
+    const ToolResult result = RunTool({kOpenssl, "rehash", folder.string()}, folder);
+    if (result.exit_code != 0)
+        return testing::AssertionFailure() << "openssl rehash failed (" << result.exit_code << "): " << result.output;
+    return testing::AssertionSuccess();
+}
+
 testing::AssertionResult MakeHtpasswdLine(const std::string& user, const std::string& password,
                                           const std::filesystem::path& scratch_dir, std::string& line) {
     if (auto installed = RequireInstalledProgram(kOpenssl, "openssl"); !installed) return installed;
