@@ -1,138 +1,58 @@
 #include "platform/registry/registry.h"
 
-#include <unistd.h>
-
 #include <cstring>
 #include <functional>
-#include <memory>
-#include <mutex>
-#include <optional>
-#include <unordered_map>
+#include <vector>
 
 #include "platform/registry/key_path.h"
+#include "platform/registry/process_store.h"
 #include "platform/registry/store_database.h"
-#include "platform/registry/store_file.h"
+#include "platform/registry/store_view.h"
 
 namespace harvexa::reg {
 namespace {
 
 using Query = StoreDatabase::Query;
-using KeyId = std::int64_t;
-
-// The root keys' rows have the ids of their Root values.
-constexpr KeyId kLastRootId = 3;
-
-// The process's one connection and its open handles. A handle names a key row, so it
-// follows the key, not its path, and fails with kErrorKeyDeleted once the key is gone.
-class Registry {
-public:
-    // Resolves `key`, then runs `body` as one transaction on the key's row id.
-    long Run(Hkey key, bool write, const std::function<long(StoreDatabase&, KeyId)>& body) {
-        std::lock_guard lock(mutex_);
-        if (const long error = Connect(); error != kErrorSuccess) return error;
-        KeyId id = 0;
-        if (const long error = Resolve(key, &id); error != kErrorSuccess) return error;
-        return db_->Transact(write, [&]() -> long {
-            if (id > kLastRootId && !Query(*db_, "SELECT 1 FROM keys WHERE id = ?1").Bind(1, id).Step()) {
-                return kErrorKeyDeleted;
-            }
-            return body(*db_, id);
-        });
-    }
-
-    ~Registry() {
-        // A forked child that exits must leave its parent's connection alone.
-        if (pid_ != getpid()) (void)db_.release();
-    }
-
-    Hkey AddHandle(KeyId id) {
-        std::lock_guard lock(mutex_);
-        const Hkey handle = next_handle_++;
-        handles_.emplace(handle, id);
-        return handle;
-    }
-
-    long Close(Hkey key) {
-        std::lock_guard lock(mutex_);
-        if (RootIdOf(key) != 0) return kErrorSuccess;
-        return handles_.erase(key) == 1 ? kErrorSuccess : kErrorInvalidHandle;
-    }
-
-private:
-    static KeyId RootIdOf(Hkey key) {
-        if (key == kHkeyClassesRoot) return static_cast<KeyId>(Root::ClassesRoot);
-        if (key == kHkeyCurrentUser) return static_cast<KeyId>(Root::CurrentUser);
-        if (key == kHkeyLocalMachine) return static_cast<KeyId>(Root::LocalMachine);
-        return 0;
-    }
-
-    long Resolve(Hkey key, KeyId* id) const {
-        if ((*id = RootIdOf(key)) != 0) return kErrorSuccess;
-        const auto found = handles_.find(key);
-        if (found == handles_.end()) return kErrorInvalidHandle;
-        *id = found->second;
-        return kErrorSuccess;
-    }
-
-    // (Re)opens the store when the process was forked or the store file was changed.
-    long Connect() {
-        const std::string path = StorePath();
-        if (db_ != nullptr && pid_ == getpid() && path == path_) return kErrorSuccess;
-        if (pid_ != getpid()) {
-            // A connection inherited across fork must not be used or closed by the child.
-            (void)db_.release();
-        } else if (path != path_) {
-            handles_.clear();
-        }
-        db_.reset();
-        pid_ = getpid();
-        path_ = path;
-        if (const long error = PrepareStoreFile(path); error != kErrorSuccess) return error;
-        return StoreDatabase::Open(path, &db_);
-    }
-
-    std::mutex mutex_;
-    std::unique_ptr<StoreDatabase> db_;
-    std::string path_;
-    pid_t pid_ = 0;
-    std::unordered_map<Hkey, KeyId> handles_;
-    Hkey next_handle_ = 1;
-};
-
-Registry& TheRegistry() {
-    static Registry registry;
-    return registry;
-}
 
 bool ValidName(std::string_view name) { return name.find('\0') == std::string_view::npos; }
-
-std::optional<KeyId> FindChild(StoreDatabase& db, KeyId parent, std::string_view name) {
-    Query query(db, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
-    if (!query.Bind(1, parent).BindText(2, name).Step()) return std::nullopt;
-    return query.Int(0);
-}
-
-// The key `names` lead to from `parent`, one subkey after the other.
-std::optional<KeyId> FindKey(StoreDatabase& db, KeyId parent, const std::vector<std::string_view>& names) {
-    for (std::string_view name : names) {
-        const auto child = FindChild(db, parent, name);
-        if (!child) return std::nullopt;
-        parent = *child;
-    }
-    return parent;
-}
 
 // Runs `body` as one transaction on the key that `subkey` names below `parent`, with the
 // row ids of both; kErrorFileNotFound when there is no such key.
 long RunOnSubkey(Hkey parent, std::string_view subkey, bool write,
-                 const std::function<long(StoreDatabase&, KeyId parent_id, KeyId key_id)>& body) {
+                 const std::function<long(StoreView&, KeyId parent_id, KeyId key_id)>& body) {
     std::vector<std::string_view> names;
     if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
-    return TheRegistry().Run(parent, write, [&](StoreDatabase& db, KeyId parent_id) -> long {
-        const auto found = FindKey(db, parent_id, names);
+    return TheProcessStore().Run(parent, write, [&](StoreView& view, KeyId parent_id) -> long {
+        const auto found = view.FindKey(parent_id, names);
         if (!found) return kErrorFileNotFound;
-        return body(db, parent_id, *found);
+        return body(view, parent_id, *found);
     });
+}
+
+// The key `names` lead to from `id`, made with every missing key on the way.
+KeyId CreateKey(StoreView& view, KeyId id, const std::vector<std::string_view>& names, bool* created) {
+    for (std::string_view name : names) {
+        if (const auto child = view.FindChild(id, name)) {
+            id = *child;
+            continue;
+        }
+        Query(view.db(), "INSERT INTO keys (parent, name) VALUES (?1, ?2)").Bind(1, id).BindText(2, name).Step();
+        id = view.db().LastInsertId();
+        *created = true;
+    }
+    return id;
+}
+
+void SetValue(StoreDatabase& db, KeyId id, std::string_view name, std::uint32_t type, const void* data,
+              std::uint32_t size) {
+    Query(db,
+          "INSERT INTO vals (key, name, type, data) VALUES (?1, ?2, ?3, ?4) "
+          "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data")
+        .Bind(1, id)
+        .BindText(2, name)
+        .Bind(3, type)
+        .BindBlob(4, data, size)
+        .Step();
 }
 
 }  // namespace
@@ -155,11 +75,11 @@ long RegOpenKeyEx(Hkey parent, std::string_view subkey, Hkey* result) {
     if (result == nullptr) return kErrorInvalidParameter;
     *result = 0;
     KeyId opened = 0;
-    const long error = RunOnSubkey(parent, subkey, false, [&](StoreDatabase&, KeyId, KeyId key_id) -> long {
+    const long error = RunOnSubkey(parent, subkey, false, [&](StoreView&, KeyId, KeyId key_id) -> long {
         opened = key_id;
         return kErrorSuccess;
     });
-    if (error == kErrorSuccess) *result = TheRegistry().AddHandle(opened);
+    if (error == kErrorSuccess) *result = TheProcessStore().AddHandle(opened);
     return error;
 }
 
@@ -168,24 +88,15 @@ long RegCreateKeyEx(Hkey parent, std::string_view subkey, Hkey* result, bool* cr
     *result = 0;
     std::vector<std::string_view> names;
     if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
-    Registry& registry = TheRegistry();
+    ProcessStore& store = TheProcessStore();
     bool made = false;
     KeyId opened = 0;
-    const long error = registry.Run(parent, true, [&](StoreDatabase& db, KeyId id) -> long {
-        for (std::string_view name : names) {
-            if (const auto child = FindChild(db, id, name)) {
-                id = *child;
-                continue;
-            }
-            Query(db, "INSERT INTO keys (parent, name) VALUES (?1, ?2)").Bind(1, id).BindText(2, name).Step();
-            id = db.LastInsertId();
-            made = true;
-        }
-        opened = id;
+    const long error = store.Run(parent, true, [&](StoreView& view, KeyId id) -> long {
+        opened = CreateKey(view, id, names, &made);
         return kErrorSuccess;
     });
     if (error != kErrorSuccess) return error;
-    *result = registry.AddHandle(opened);
+    *result = store.AddHandle(opened);
     if (created != nullptr) *created = made;
     return error;
 }
@@ -193,42 +104,58 @@ long RegCreateKeyEx(Hkey parent, std::string_view subkey, Hkey* result, bool* cr
 long RegQueryValueEx(Hkey key, std::string_view name, std::uint32_t* type, void* data, std::uint32_t* size) {
     if (data != nullptr && size == nullptr) return kErrorInvalidParameter;
     if (!ValidName(name)) return kErrorInvalidParameter;
-    return TheRegistry().Run(key, false, [&](StoreDatabase& db, KeyId id) -> long {
-        Query query(db, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
-        if (!query.Bind(1, id).BindText(2, name).Step()) return kErrorFileNotFound;
-        if (type != nullptr) *type = static_cast<std::uint32_t>(query.Int(0));
-        const std::vector<std::uint8_t> bytes = query.Blob(1);
-        const auto needed = static_cast<std::uint32_t>(bytes.size());
+    return TheProcessStore().Run(key, false, [&](StoreView& view, KeyId id) -> long {
+        const StoredValue* value = view.FindValue(id, name);
+        if (value == nullptr) return kErrorFileNotFound;
+        if (type != nullptr) *type = value->type;
+        const auto needed = static_cast<std::uint32_t>(value->data.size());
         if (size == nullptr) return kErrorSuccess;
         if (data != nullptr && *size < needed) {
             *size = needed;
             return kErrorMoreData;
         }
-        if (data != nullptr && needed != 0) std::memcpy(data, bytes.data(), needed);
+        if (data != nullptr && needed != 0) std::memcpy(data, value->data.data(), needed);
         *size = needed;
+        return kErrorSuccess;
+    });
+}
+
+long RegGetValue(Hkey parent, std::string_view subkey, std::string_view name, std::uint32_t* type,
+                 std::vector<std::uint8_t>* data) {
+    if (!ValidName(name)) return kErrorInvalidParameter;
+    return RunOnSubkey(parent, subkey, false, [&](StoreView& view, KeyId, KeyId id) -> long {
+        const StoredValue* value = view.FindValue(id, name);
+        if (value == nullptr) return kErrorFileNotFound;
+        if (type != nullptr) *type = value->type;
+        if (data != nullptr) data->assign(value->data.begin(), value->data.end());
         return kErrorSuccess;
     });
 }
 
 long RegSetValueEx(Hkey key, std::string_view name, std::uint32_t type, const void* data, std::uint32_t size) {
     if ((data == nullptr && size != 0) || !ValidName(name)) return kErrorInvalidParameter;
-    return TheRegistry().Run(key, true, [&](StoreDatabase& db, KeyId id) -> long {
-        Query(db,
-              "INSERT INTO vals (key, name, type, data) VALUES (?1, ?2, ?3, ?4) "
-              "ON CONFLICT (key, name) DO UPDATE SET type = excluded.type, data = excluded.data")
-            .Bind(1, id)
-            .BindText(2, name)
-            .Bind(3, type)
-            .BindBlob(4, data, size)
-            .Step();
+    return TheProcessStore().Run(key, true, [&](StoreView& view, KeyId id) -> long {
+        SetValue(view.db(), id, name, type, data, size);
+        return kErrorSuccess;
+    });
+}
+
+long RegSetKeyValue(Hkey parent, std::string_view subkey, std::string_view name, std::uint32_t type,
+                    const void* data, std::uint32_t size) {
+    if ((data == nullptr && size != 0) || !ValidName(name)) return kErrorInvalidParameter;
+    std::vector<std::string_view> names;
+    if (!SplitKeyPath(subkey, &names)) return kErrorBadPathname;
+    return TheProcessStore().Run(parent, true, [&](StoreView& view, KeyId id) -> long {
+        bool created = false;
+        SetValue(view.db(), CreateKey(view, id, names, &created), name, type, data, size);
         return kErrorSuccess;
     });
 }
 
 long RegEnumKey(Hkey key, std::uint32_t index, std::string* name) {
     if (name == nullptr) return kErrorInvalidParameter;
-    return TheRegistry().Run(key, false, [&](StoreDatabase& db, KeyId id) -> long {
-        Query query(db, "SELECT name FROM keys WHERE parent = ?1 ORDER BY name LIMIT 1 OFFSET ?2");
+    return TheProcessStore().Run(key, false, [&](StoreView& view, KeyId id) -> long {
+        Query query(view.db(), "SELECT name FROM keys WHERE parent = ?1 ORDER BY name LIMIT 1 OFFSET ?2");
         if (!query.Bind(1, id).Bind(2, index).Step()) return kErrorNoMoreItems;
         *name = query.Text(0);
         return kErrorSuccess;
@@ -238,8 +165,8 @@ long RegEnumKey(Hkey key, std::uint32_t index, std::string* name) {
 long RegEnumValue(Hkey key, std::uint32_t index, std::string* name, std::uint32_t* type,
                   std::vector<std::uint8_t>* data) {
     if (name == nullptr) return kErrorInvalidParameter;
-    return TheRegistry().Run(key, false, [&](StoreDatabase& db, KeyId id) -> long {
-        Query query(db, "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
+    return TheProcessStore().Run(key, false, [&](StoreView& view, KeyId id) -> long {
+        Query query(view.db(), "SELECT name, type, data FROM vals WHERE key = ?1 ORDER BY rowid LIMIT 1 OFFSET ?2");
         if (!query.Bind(1, id).Bind(2, index).Step()) return kErrorNoMoreItems;
         *name = query.Text(0);
         if (type != nullptr) *type = static_cast<std::uint32_t>(query.Int(1));
@@ -249,24 +176,24 @@ long RegEnumValue(Hkey key, std::uint32_t index, std::string* name, std::uint32_
 }
 
 long RegDeleteKey(Hkey parent, std::string_view subkey) {
-    return RunOnSubkey(parent, subkey, true, [](StoreDatabase& db, KeyId, KeyId id) -> long {
+    return RunOnSubkey(parent, subkey, true, [](StoreView& view, KeyId, KeyId id) -> long {
         if (id <= kLastRootId) return kErrorAccessDenied;
-        if (Query(db, "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1").Bind(1, id).Step()) return kErrorAccessDenied;
-        Query(db, "DELETE FROM vals WHERE key = ?1").Bind(1, id).Step();
-        Query(db, "DELETE FROM keys WHERE id = ?1").Bind(1, id).Step();
+        if (Query(view.db(), "SELECT 1 FROM keys WHERE parent = ?1 LIMIT 1").Bind(1, id).Step()) return kErrorAccessDenied;
+        Query(view.db(), "DELETE FROM vals WHERE key = ?1").Bind(1, id).Step();
+        Query(view.db(), "DELETE FROM keys WHERE id = ?1").Bind(1, id).Step();
         return kErrorSuccess;
     });
 }
 
 long RegDeleteTree(Hkey parent, std::string_view subkey) {
-    return RunOnSubkey(parent, subkey, true, [](StoreDatabase& db, KeyId parent_id, KeyId id) -> long {
-        Query(db,
+    return RunOnSubkey(parent, subkey, true, [](StoreView& view, KeyId parent_id, KeyId id) -> long {
+        Query(view.db(),
               "WITH RECURSIVE tree (id) AS (SELECT ?1 UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
               "DELETE FROM vals WHERE key IN tree")
             .Bind(1, id)
             .Step();
         // An empty subkey names `parent` itself, which is emptied but kept.
-        Query(db,
+        Query(view.db(),
               "WITH RECURSIVE tree (id) AS (SELECT id FROM keys WHERE parent = ?1 "
               "UNION ALL SELECT keys.id FROM keys JOIN tree ON keys.parent = tree.id) "
               "DELETE FROM keys WHERE id IN tree OR (id = ?1 AND ?2)")
@@ -279,12 +206,12 @@ long RegDeleteTree(Hkey parent, std::string_view subkey) {
 
 long RegDeleteValue(Hkey key, std::string_view name) {
     if (!ValidName(name)) return kErrorInvalidParameter;
-    return TheRegistry().Run(key, true, [&](StoreDatabase& db, KeyId id) -> long {
-        Query(db, "DELETE FROM vals WHERE key = ?1 AND name = ?2").Bind(1, id).BindText(2, name).Step();
-        return db.Changes() == 0 ? kErrorFileNotFound : kErrorSuccess;
+    return TheProcessStore().Run(key, true, [&](StoreView& view, KeyId id) -> long {
+        Query(view.db(), "DELETE FROM vals WHERE key = ?1 AND name = ?2").Bind(1, id).BindText(2, name).Step();
+        return view.db().Changes() == 0 ? kErrorFileNotFound : kErrorSuccess;
     });
 }
 
-long RegCloseKey(Hkey key) { return TheRegistry().Close(key); }
+long RegCloseKey(Hkey key) { return TheProcessStore().Close(key); }
 
 }  // namespace harvexa::reg

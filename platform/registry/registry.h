@@ -58,6 +58,13 @@ long RegQueryValueEx(Hkey key, std::string_view name, std::uint32_t* type, void*
                      std::uint32_t* size);
 long RegSetValueEx(Hkey key, std::string_view name, std::uint32_t type, const void* data,
                    std::uint32_t size);
+// RegOpenKeyEx, RegQueryValueEx and RegCloseKey in one transaction: the whole data of value
+// `name` of the key `subkey` names below `parent`.
+long RegGetValue(Hkey parent, std::string_view subkey, std::string_view name, std::uint32_t* type,
+                 std::vector<std::uint8_t>* data);
+// RegCreateKeyEx, RegSetValueEx and RegCloseKey in one transaction.
+long RegSetKeyValue(Hkey parent, std::string_view subkey, std::string_view name, std::uint32_t type,
+                    const void* data, std::uint32_t size);
 // Subkeys in name order; kErrorNoMoreItems past the last one.
 long RegEnumKey(Hkey key, std::uint32_t index, std::string* name);
 // Values in the order they were first set; kErrorNoMoreItems past the last one.

@@ -73,7 +73,8 @@ int WaitWhileBusy(void* start_of_wait, int count) {
 
 long StoreDatabase::Open(const std::string& path, std::unique_ptr<StoreDatabase>* db) {
     sqlite3* connection = nullptr;
-    const int opened = sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE, nullptr);
+    // Its owner serialises the calls, so SQLite's own locking of the connection is not needed.
+    const int opened = sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     std::unique_ptr<StoreDatabase> store(new StoreDatabase(connection));
     if (opened != SQLITE_OK) {
         return ErrorFromSqlite(opened, connection != nullptr ? sqlite3_system_errno(connection) : 0, false);
@@ -146,6 +147,12 @@ long StoreDatabase::Transact(bool write, const std::function<long()>& body) {
         if (!sqlite3_get_autocommit(connection_)) sqlite3_exec(connection_, "ROLLBACK", nullptr, nullptr, nullptr);
         return ErrorFromSqlite(failure.code, failure.system_error, write);
     }
+}
+
+std::int64_t StoreDatabase::DataVersion() {
+    Query query(*this, "PRAGMA data_version");
+    query.Step();
+    return query.Int(0);
 }
 
 std::int64_t StoreDatabase::LastInsertId() const { return sqlite3_last_insert_rowid(connection_); }

@@ -54,6 +54,9 @@ public:
         sqlite3_stmt* statement_;
     };
 
+    // Changes when another connection has committed since it was last asked; inside a
+    // transaction it is that of the transaction's snapshot.
+    std::int64_t DataVersion();
     std::int64_t LastInsertId() const;
     int Changes() const;
 

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <tuple>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -16,6 +19,8 @@ long ErrorFromErrno(int error) {
     if (error == EACCES || error == EPERM || error == EROFS) return kErrorAccessDenied;
     return kErrorCantOpen;
 }
+
+constexpr const char* kPathVariables[] = {"HARVEXA_REGISTRY", "XDG_CONFIG_HOME", "HOME"};
 
 }  // namespace
 
@@ -39,6 +44,24 @@ long PrepareStoreFile(const std::string& path) {
     }
     close(fd);
     return kErrorSuccess;
+}
+
+bool StorePathWatch::Changed() {
+    static_assert(std::size(kPathVariables) == std::tuple_size_v<decltype(seen_)>);
+    bool changed = first_;
+    first_ = false;
+    for (std::size_t i = 0; i < seen_.size(); ++i) {
+        const char* value = std::getenv(kPathVariables[i]);
+        std::optional<std::string>& seen = seen_[i];
+        if (value == nullptr ? !seen.has_value() : seen.has_value() && std::strcmp(seen->c_str(), value) == 0) continue;
+        changed = true;
+        if (value == nullptr) {
+            seen.reset();
+        } else {
+            seen = value;
+        }
+    }
+    return changed;
 }
 
 }  // namespace harvexa::reg

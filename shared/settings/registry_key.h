@@ -9,8 +9,9 @@
 
 namespace harvexa {
 
-// Access to one registry key. Every call opens the key, does its one access and closes
-// it again: nothing is held open between calls, so other processes' writes are seen.
+// Access to one registry key. Every call is one transaction on the store that finds the key
+// by its path and does its one access: nothing is held open between calls, and a read sees
+// every write committed before it, from any process.
 class RegistryKey {
 public:
     RegistryKey() = default;
