@@ -1,7 +1,9 @@
-// Fetches one large file from nginx on loopback with the engine's download job, with
-// `curl -o` and with `wget -O`, each in a child process, and prints wall time, CPU time
-// (user + system) and peak resident memory (VmHWM) of each, with the ratios to curl. A second,
-// smaller file shows whether the engine's memory grows with the size of the file.
+// The download engine against curl and wget on one large file from nginx on loopback. Each
+// contender fetches the file in a child process: `curl -o`, `wget -O`, and job_runner, a
+// download job of one file with the built-in transfer and with the system downloader
+// (Download Type 1). Printed: wall time, CPU time (user + system) and peak resident memory
+// (VmHWM), with the ratios to curl, each the median of the runs; then the job's peak memory
+// for a 64 MiB file, to show whether it grows with the size of the file.
 //
 //     bench_engine [size in MiB, default 1024] [runs, default 5]
 #include <spawn.h>
@@ -11,20 +13,15 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "main_program/engine/existing_file/file_exists_prompt.h"
-#include "main_program/engine/existing_file/folder_number_scan.h"
-#include "main_program/engine/job/download_job.h"
-#include "platform/shell/known_folders.h"
+#include "shared/settings/settings_key.h"
 #include "tests/support/peers/nginx_peer.h"
 #include "tests/support/test_main/temp_dir.h"
 
@@ -33,49 +30,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A window as the real one should be: Update stores the latest state and returns.
-class LatestStateWindow : public harvexa::ProgressSink, public harvexa::IJobObserver {
-public:
-    void Update(std::string_view, std::string_view, int percent) override { percent_ = percent; }
-    void CounterTextChanged(std::string_view) override {}
-    void PausedChanged(bool) override {}
-    void PublishProgress(std::string_view, std::string_view, int) override {}
-    void SignalFailures() override {}
-    void ShowFileError(std::string_view message) override { std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data()); }
-    void CloseWindow() override {
-        std::lock_guard lock(mutex_);
-        closed_ = true;
-        closed_signal_.notify_all();
-    }
-    void WaitForClose() {
-        std::unique_lock lock(mutex_);
-        closed_signal_.wait(lock, [this] { return closed_; });
-    }
-
-private:
-    std::atomic<int> percent_{0};
-    std::mutex mutex_;
-    std::condition_variable closed_signal_;
-    bool closed_ = false;
-};
-
-class NoPrompts : public harvexa::IFileExistsPrompt, public harvexa::IListingErrorReport {
-public:
-    harvexa::FileExistsAnswer Ask(const harvexa::FileExistsQuestion&) override { return harvexa::FileExistsAnswer::Overwrite; }
-    void ShowListingError(const std::string&) override {}
-};
-
-// The child's side: one job of one file.
-int FetchWithJob(const char* url, const char* path) {
-    LatestStateWindow window;
-    NoPrompts prompts;
-    harvexa::CDownloadJob job({harvexa::QueueEntry{url, path, "", 0}}, harvexa::JobInterfaces{window, window, prompts, prompts});
-    if (!job.Begin()) return 1;
-    window.WaitForClose();
-    job.Stop();
-    return job.FilesDownloaded() == 1 ? 0 : 1;
-}
 
 struct Measurement {
     double wall_seconds = 0;
@@ -121,7 +75,7 @@ Measurement RunChild(const std::vector<std::string>& argv) {
     return measured;
 }
 
-Measurement Median(std::vector<Measurement> runs) {
+Measurement Median(const std::vector<Measurement>& runs) {
     auto middle = [&](auto member) {
         std::vector<double> values;
         for (const Measurement& run : runs) values.push_back(static_cast<double>(run.*member));
@@ -139,17 +93,27 @@ Measurement Median(std::vector<Measurement> runs) {
 struct Contender {
     const char* name;
     std::vector<std::string> argv;
+    std::uint32_t download_type = 0;  // read by job_runner from the shared settings store
 };
+
+std::vector<Measurement> Runs(const Contender& contender, int runs, const std::string& target) {
+    std::vector<Measurement> measured;
+    for (int i = 0; i < runs; ++i) {
+        harvexa::SettingsKey().WriteDword(harvexa::settings::kDownloadType, contender.download_type);
+        std::filesystem::remove(target);
+        measured.push_back(RunChild(contender.argv));
+    }
+    return measured;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--fetch-with-job") return FetchWithJob(argv[2], argv[3]);
-
     const std::uint64_t size_mib = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
-    const int runs = argc > 2 ? std::atoi(argv[2]) : 5;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     for (const char* name : {"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"}) unsetenv(name);
     harvexa::test::TempDir dir;
+    // job_runner inherits both: its settings are this store, its error log goes here.
     setenv("HARVEXA_REGISTRY", dir.File("registry.sqlite").c_str(), 1);
     setenv("XDG_DATA_HOME", dir.File("data").c_str(), 1);
 
@@ -161,42 +125,33 @@ int main(int argc, char** argv) {
     std::printf("writing %llu MiB and 64 MiB files for nginx...\n", static_cast<unsigned long long>(size_mib));
     nginx.WritePatternFile("large.bin", size_mib << 20);
     nginx.WritePatternFile("small.bin", std::uint64_t{64} << 20);
-    const std::string self = harvexa::ProgramPath();
     const std::string target = dir.File("download.bin");
 
     auto contenders = [&](const std::string& url) {
         return std::vector<Contender>{
             {"curl -o", {"curl", "-s", "-o", target, url}},
             {"wget -O", {"wget", "-q", "-O", target, url}},
-            {"engine (job)", {self, "--fetch-with-job", url, target}},
+            {"engine", {JOB_RUNNER_PATH, url, target}, 0},
+            {"engine, type 1", {JOB_RUNNER_PATH, url, target}, 1},
         };
     };
     // The first fetch brings the file into the page cache for all that follow.
     RunChild(contenders(nginx.Url("/large.bin"))[0].argv);
 
-    std::printf("\n%llu MiB over loopback, median of %d runs\n", static_cast<unsigned long long>(size_mib), runs);
-    std::printf("%-14s %10s %10s %12s %10s %10s\n", "", "wall s", "cpu s", "peak RSS KiB", "wall/curl", "cpu/curl");
+    std::printf("\n%llu MiB over loopback, median of %d runs (engine: the download job; type 1: its system downloader)\n",
+                static_cast<unsigned long long>(size_mib), runs);
+    std::printf("%-16s %10s %10s %12s %10s %10s\n", "", "wall s", "cpu s", "peak RSS KiB", "wall/curl", "cpu/curl");
     Measurement curl;
     for (const Contender& contender : contenders(nginx.Url("/large.bin"))) {
-        std::vector<Measurement> measured;
-        for (int i = 0; i < runs; ++i) {
-            std::filesystem::remove(target);
-            measured.push_back(RunChild(contender.argv));
-        }
-        const Measurement median = Median(measured);
+        const Measurement median = Median(Runs(contender, runs, target));
         if (std::string(contender.name) == "curl -o") curl = median;
-        std::printf("%-14s %10.3f %10.3f %12ld %10.2f %10.2f%s\n", contender.name, median.wall_seconds, median.cpu_seconds,
+        std::printf("%-16s %10.3f %10.3f %12ld %10.2f %10.2f%s\n", contender.name, median.wall_seconds, median.cpu_seconds,
                     median.peak_rss_kib, median.wall_seconds / curl.wall_seconds, median.cpu_seconds / curl.cpu_seconds,
                     median.ok ? "" : "  (a run failed)");
     }
 
-    std::vector<Measurement> small;
-    for (int i = 0; i < runs; ++i) {
-        std::filesystem::remove(target);
-        small.push_back(RunChild(contenders(nginx.Url("/small.bin"))[2].argv));
-    }
-    const Measurement small_median = Median(small);
-    std::printf("\nengine peak RSS for 64 MiB: %ld KiB%s\n", small_median.peak_rss_kib, small_median.ok ? "" : " (a run failed)");
+    const Measurement small = Median(Runs(contenders(nginx.Url("/small.bin"))[2], runs, target));
+    std::printf("\nengine peak RSS for 64 MiB: %ld KiB%s\n", small.peak_rss_kib, small.ok ? "" : " (a run failed)");
     std::filesystem::remove(target);
     return 0;
 }

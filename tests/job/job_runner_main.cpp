@@ -1,6 +1,8 @@
-// Runs one download job of one file for the tests that end it from outside:
+// Runs one download job of one file, for the tests that end it from outside and for
+// bench_engine, which times it:
 //     job_runner <url> <local path>
 // Exits 0 when the file was downloaded, 1 otherwise.
+#include <atomic>
 #include <condition_variable>
 #include <cstdio>
 #include <mutex>
@@ -12,9 +14,10 @@
 
 namespace {
 
-class QuietWindow : public harvexa::ProgressSink, public harvexa::IJobObserver {
+// A window as the real one should be: Update stores the latest state and returns.
+class LatestStateWindow : public harvexa::ProgressSink, public harvexa::IJobObserver {
 public:
-    void Update(std::string_view, std::string_view, int) override {}
+    void Update(std::string_view, std::string_view, int percent) override { percent_ = percent; }
     void CounterTextChanged(std::string_view) override {}
     void PausedChanged(bool) override {}
     void PublishProgress(std::string_view, std::string_view, int) override {}
@@ -31,6 +34,7 @@ public:
     }
 
 private:
+    std::atomic<int> percent_{0};
     std::mutex mutex_;
     std::condition_variable closed_signal_;
     bool closed_ = false;
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: job_runner <url> <local path>\n");
         return 2;
     }
-    QuietWindow window;
+    LatestStateWindow window;
     SkippingPrompt prompt;
     harvexa::CDownloadJob job({harvexa::QueueEntry{argv[1], argv[2], "", 0}},
                               harvexa::JobInterfaces{window, window, prompt, prompt});
