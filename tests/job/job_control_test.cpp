@@ -71,7 +71,7 @@ TEST_F(JobTest, ASkipDuringTheBodyDropsTheFileAndTheJobGoesOn) {
     EXPECT_EQ(1, job_->FilesDownloaded());
     EXPECT_EQ(3000u, job_->BytesTransferred());
     EXPECT_THAT(progress_.CurrentTexts(), testing::Contains("Skipping"));
-    EXPECT_EQ(kEmptyLogPage, ErrorLogText());
+    EXPECT_EQ(MainProgramEmptyLogPage(), ErrorLogText());
 }
 
 TEST_F(JobTest, StoredSkipAllPassesOverExistingFilesSilently) {
@@ -88,7 +88,7 @@ TEST_F(JobTest, StoredSkipAllPassesOverExistingFilesSilently) {
     EXPECT_EQ(3000u, job_->BytesTransferred());
     ASSERT_EQ(1u, server.Requests().size());
     EXPECT_EQ("/new.bin", server.Requests()[0].Target());
-    EXPECT_EQ(kEmptyLogPage, ErrorLogText());
+    EXPECT_EQ(MainProgramEmptyLogPage(), ErrorLogText());
 }
 
 TEST_F(JobTest, AbortInsideATransferLeavesThePartialFileAndNoLog) {

@@ -5,27 +5,18 @@
 #include <thread>
 
 #include "shared/error_log/error_log.h"
+#include "tests/registry/scoped_variable.h"
 #include "tests/support/peers/text_file.h"
 
 namespace harvexa::test {
 
-const char* const kEmptyLogPage =
-    "<html>\r\n"
-    "\r\n"
-    "<head>\r\n"
-    "<title>Download Harvexa Error log</title>\r\n"
-    "</head>\r\n"
-    "\r\n"
-    "<body bgcolor=\"#1F60A9\" text=\"#FFFFFF\" leftmargin=\"0\" topmargin=\"0\" rightmargin=\"0\" bottommargin=\"0\" "
-    "scroll=\"no\" /body style=\"font-family: Verdana; font-size: 10pt; color: #FFFFFF; text-indent: 20; "
-    "text-align: Left; margin-left: 10; margin-right: 10\" link=\"#FFFFCC\" vlink=\"#FFFFCC\" alink=\"#CC0000\">\r\n"
-    "\r\n"
-    "<p>Log is empty</p>\r\n"
-    "\r\n"
-    "\r\n"
-    "</body>\r\n"
-    "\r\n"
-    "</html>";
+std::string MainProgramEmptyLogPage() {
+    TempDir elsewhere;
+    const ScopedVariable data_home("XDG_DATA_HOME", elsewhere.File("data").c_str());
+    CErrorLog log;
+    if (!log.WriteEmpty(FinalLineEnding::Omitted)) return "<the error log could not write its empty page>";
+    return ReadTextFile(log.Path());
+}
 
 void RecordingObserver::CounterTextChanged(std::string_view text) {
     std::lock_guard lock(mutex_);

@@ -114,7 +114,8 @@ protected:
 std::string ErrorLogRows(const std::string& log);
 // The four pieces of one row as the log writes them.
 std::string ExpectedRow(const std::string& url, const std::string& reason);
-// The whole empty-log page.
-extern const char* const kEmptyLogPage;
+// The page the error log writes for a job without failures, in the main program's form
+// (no final line ending); its text is the error log's own test.
+std::string MainProgramEmptyLogPage();
 
 }  // namespace harvexa::test

@@ -39,7 +39,7 @@ TEST_F(JobTest, AnEmptyQueueWritesTheEmptyLogPageAndFinishes) {
     EXPECT_TRUE(job_->IsFinished());
     EXPECT_EQ(0, job_->FilesDownloaded());
     EXPECT_EQ(0u, job_->BytesTransferred());
-    EXPECT_EQ(kEmptyLogPage, ErrorLogText());
+    EXPECT_EQ(MainProgramEmptyLogPage(), ErrorLogText());
     EXPECT_TRUE(observer_.Counters().empty());
     EXPECT_EQ(0, observer_.FailureSignals());
 }
@@ -88,7 +88,7 @@ TEST_F(JobTest, UntickedRowsArePassedOverAndTheCounterFollowsTheTicks) {
     EXPECT_TRUE(FileHoldsGeneratedBytes(downloads_ + "2.bin", kSeed, kFileSize));
     EXPECT_FALSE(std::filesystem::exists(downloads_ + "0.bin"));
     EXPECT_FALSE(std::filesystem::exists(downloads_ + "3.bin"));
-    EXPECT_EQ(kEmptyLogPage, ErrorLogText());
+    EXPECT_EQ(MainProgramEmptyLogPage(), ErrorLogText());
     EXPECT_EQ(0u, job_->RemainingFiles().RowCount());
 }
 
