@@ -111,6 +111,48 @@ TEST_F(RegistryStoreTest, QueryGivesRawBytesTypeAndSize) {
     EXPECT_EQ(kErrorFileNotFound, RegQueryValueEx(key.get(), "Missing", &type, nullptr, &size));
 }
 
+TEST_F(RegistryStoreTest, KeyValueCallsFindOrMakeTheKeyByItsPath) {
+    const std::vector<std::uint8_t> small = {1, 2, 3};
+    const std::vector<std::uint8_t> big(100 << 10, 0x5a);  // more than the read cache keeps
+    ASSERT_EQ(kErrorSuccess, RegSetKeyValue(kHkeyCurrentUser, "Software\\Korvo\\Made\\Leaf", "Small", kRegBinary,
+                                            small.data(), static_cast<std::uint32_t>(small.size())));
+    ASSERT_EQ(kErrorSuccess, RegSetKeyValue(kHkeyCurrentUser, "Software\\Korvo\\Made\\Leaf", "Big", kRegBinary,
+                                            big.data(), static_cast<std::uint32_t>(big.size())));
+    ScopedKey made;
+    ASSERT_EQ(kErrorSuccess, RegCreateKeyEx(kHkeyCurrentUser, "Software\\Korvo\\\xC3\x9C", made.receive()));
+    ASSERT_EQ(kErrorSuccess, RegOpenKeyEx(kHkeyCurrentUser, "Software\\Korvo\\Made", made.receive()));
+
+    struct GetCase {
+        const char* what;
+        Hkey parent;
+        std::string subkey;
+        std::string name;
+        long expected;
+        std::vector<std::uint8_t> data;
+    };
+    const GetCase kCases[] = {
+        {"any letter case", kHkeyCurrentUser, "software\\KORVO\\made\\leaf\\", "SMALL", kErrorSuccess, small},
+        {"below an open key", made.get(), "Leaf", "Big", kErrorSuccess, big},
+        {"no such value", kHkeyCurrentUser, "Software\\Korvo\\Made\\Leaf", "Other", kErrorFileNotFound, {}},
+        {"no such key", kHkeyCurrentUser, "Software\\Korvo\\Missing", "Small", kErrorFileNotFound, {}},
+        {"only ASCII letters fold", kHkeyCurrentUser, "Software\\Korvo\\\xC3\xBC", "", kErrorFileNotFound, {}},
+        {"doubled backslash", kHkeyCurrentUser, "Software\\\\Korvo", "Small", kErrorBadPathname, {}},
+        {"NUL in the name", kHkeyCurrentUser, "Software", std::string("a\0b", 3), kErrorInvalidParameter, {}},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        for (int pass = 0; pass < 2; ++pass) {  // the second answer may come from the read cache
+            std::vector<std::uint8_t> data;
+            std::uint32_t type = kRegNone;
+            EXPECT_EQ(c.expected, RegGetValue(c.parent, c.subkey, c.name, &type, &data));
+            EXPECT_EQ(c.data, data);
+            EXPECT_EQ(c.expected == kErrorSuccess ? kRegBinary : kRegNone, type);
+        }
+    }
+    EXPECT_EQ(kErrorBadPathname, RegSetKeyValue(kHkeyCurrentUser, "\\Software", "x", kRegSz, "", 1));
+    EXPECT_EQ(kErrorInvalidParameter, RegSetKeyValue(kHkeyCurrentUser, "Software", "x", kRegSz, nullptr, 1));
+}
+
 TEST_F(RegistryStoreTest, DefaultValueHasTheEmptyName) {
     ScopedKey key;
     Create("Software\\Classes\\KDown.KorvoDown", &key);
