@@ -98,10 +98,11 @@ bool Measure(std::size_t link_count, const std::filesystem::path& program_folder
     const auto closed = windows.WaitUntilClosed(window, std::chrono::duration_cast<std::chrono::milliseconds>(kBound));
     const auto answered = Clock::now();
 
-    std::printf("%7zu links: hand-off done %6.2f s, window shown %6.2f s, Escape answered in %5.2f s%s; "
-                "picker peak RSS %ld MiB\n",
-                link_count, Seconds(handed_off - start), Seconds(shown - start), Seconds(answered - escape_sent),
-                closed ? "" : " (did not close)", peak / 1024);
+    std::printf(
+        "%7zu links: hand-off done %6.2f s, window shown %6.2f s, Escape answered in %5.2f s%s; "
+        "picker peak RSS %ld MiB\n",
+        link_count, Seconds(handed_off - start), Seconds(shown - start), Seconds(answered - escape_sent),
+        closed ? "" : " (did not close)", peak / 1024);
     std::printf("               size queries answered by then: %zu\n", server.Requests().size());
     return true;
 }

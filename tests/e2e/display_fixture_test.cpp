@@ -3,6 +3,7 @@
 #include <csignal>
 #include <cstdint>
 #include <fstream>
+#include <unistd.h>
 
 #include "tests/support/display/display_windows.h"
 #include "tests/support/display/marked_processes.h"
@@ -99,34 +100,42 @@ TEST_F(DisplayFixtureTest, ScreenshotsAreOfTheScreenOrOfOneWindow) {
 
 TEST_F(DisplayFixtureTest, StopEndsTheProgramsAndTheServer) {
     ASSERT_TRUE(display.Start());
-    const std::string name = display.name();
-    ASSERT_TRUE(std::filesystem::exists(SocketOf(name)));
+    ASSERT_TRUE(std::filesystem::exists(SocketOf(display.name())));
+    const pid_t server = display.server_pid();
     const pid_t probe = display.Launch({HARVEXA_PROBE_WINDOW, "Ended"}, dir.path() / "probe.log").pid();
     std::string window;
     ASSERT_TRUE(windows.WaitFor("Ended", window));
 
     display.Stop();
     EXPECT_NE(kill(probe, 0), 0);
-    EXPECT_FALSE(std::filesystem::exists(SocketOf(name)));
+    // The display number itself may already serve another test's server.
+    EXPECT_NE(kill(server, 0), 0);
 }
 
-TEST_F(DisplayFixtureTest, ProgramsStartedByProgramsAreFoundWaitedForAndEnded) {
+TEST_F(DisplayFixtureTest, ProgramsLeftByEndedProgramsAreWaitedForAndReaped) {
     ASSERT_TRUE(display.Start());
-    // The shell ends at once and leaves its background sleeps to the test process.
-    ChildProcess& starter = display.Launch({"/bin/sh", "-c", "sleep 0.3 & sleep 300 & exit 0"}, dir.path() / "sh.log");
-    ASSERT_EQ(starter.WaitForExit(std::chrono::seconds(5)), 0);
-    const std::filesystem::path sleep = "/usr/bin/sleep";
-    EXPECT_EQ(display.Running(sleep).size(), 2u);
+    // The shell ends at once and leaves its background sleep to the test process.
+    ChildProcess& starter = display.Launch({"/bin/sh", "-c", "sleep 1 & exit 0"}, dir.path() / "sh.log");
+    ASSERT_EQ(starter.WaitForExit(std::chrono::seconds(10)), 0);
+    EXPECT_TRUE(display.WaitUntilEnded("/usr/bin/sleep", std::chrono::seconds(30)));
+    EXPECT_TRUE(ZombieChildren().empty());
+}
 
-    const auto still_running = display.WaitUntilEnded(sleep, std::chrono::seconds(2));
-    ASSERT_FALSE(still_running);
+TEST_F(DisplayFixtureTest, ProgramsLeftByEndedProgramsAreFoundAndEndedWithTheDisplay) {
+    ASSERT_TRUE(display.Start());
+    ChildProcess& starter = display.Launch({"/bin/sh", "-c", "sleep 300 & exit 0"}, dir.path() / "sh.log");
+    ASSERT_EQ(starter.WaitForExit(std::chrono::seconds(10)), 0);
+    const std::filesystem::path sleep = "/usr/bin/sleep";
     const auto left = display.Running(sleep);
     ASSERT_EQ(left.size(), 1u);
+
+    const auto still_running = display.WaitUntilEnded(sleep, std::chrono::milliseconds(300));
+    EXPECT_FALSE(still_running);
     EXPECT_NE(std::string(still_running.message()).find(std::to_string(left.front())), std::string::npos);
 
     display.Stop();
     EXPECT_FALSE(ProcessAlive(left.front()));
-    EXPECT_NE(kill(left.front(), 0), 0) << "ended but not reaped";
+    EXPECT_TRUE(ZombieChildren().empty());
 }
 
 TEST_F(DisplayFixtureTest, TheWidgetProbeSeesWhatTheWindowShows) {

@@ -31,6 +31,7 @@ protected:
         ASSERT_TRUE(
             probe.WaitForWindow(kPickerTitle, "every row has its size", EveryRowSized(site.files().size()), picker));
         ASSERT_TRUE(windows.WaitFor(kPickerTitle, window));
+        ASSERT_EQ(display.Running(MainProgram()).size(), 1u) << "one picker for each hand-off";
     }
 
     // The notice of a job that fetched every file of the site; Enter closes it and the program ends.
@@ -43,7 +44,8 @@ protected:
         std::string window;
         ASSERT_TRUE(windows.WaitFor(kNoticeTitle, window));
         ASSERT_TRUE(windows.SendKeys(window, {"Return"}));
-        EXPECT_TRUE(display.WaitUntilEnded(MainProgram()));
+        ASSERT_TRUE(display.WaitUntilEnded(MainProgram()));
+        EXPECT_EQ(display.ExitCodes(MainProgram()), std::vector<int>(runs, 0));
     }
 
     void ExpectDownloaded(const std::string& local_name, const SampleFile& file) {

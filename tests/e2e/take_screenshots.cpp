@@ -27,6 +27,8 @@ public:
 
     testing::AssertionResult Take() {
         if (auto started = display_.Start(); !started) return started;
+        // In the programs' own home, so the folder tree shows it below Home.
+        downloads_ = display_.home() / "Downloads";
         std::filesystem::create_directories(downloads_);
         // A file the job finds already there brings the prompt.
         WriteTextFile(downloads_ / "manual.pdf", "an earlier copy\n");
@@ -82,7 +84,7 @@ private:
 
     std::filesystem::path out_;
     TempDir dir_;
-    std::filesystem::path downloads_ = dir_.path() / "Downloads";
+    std::filesystem::path downloads_;
     XvfbDisplay display_{dir_.path()};
     DisplayWindows windows_{display_};
     WidgetProbe probe_{dir_.path() / "probe"};

@@ -32,14 +32,21 @@ bool ReadStat(pid_t pid, char& state, pid_t& parent) {
     return true;
 }
 
+std::vector<pid_t> AllProcesses() {
+    std::vector<pid_t> pids;
+    for (const auto& item : std::filesystem::directory_iterator("/proc")) {
+        const std::string name = item.path().filename().string();
+        if (name.find_first_not_of("0123456789") == std::string::npos)
+            pids.push_back(static_cast<pid_t>(std::stol(name)));
+    }
+    return pids;
+}
+
 }  // namespace
 
 std::vector<pid_t> ProcessesWithEnvironmentEntry(const std::string& entry) {
     std::vector<pid_t> found;
-    for (const auto& item : std::filesystem::directory_iterator("/proc")) {
-        const std::string name = item.path().filename().string();
-        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-        const pid_t pid = static_cast<pid_t>(std::stol(name));
+    for (const pid_t pid : AllProcesses()) {
         const std::string environment = ReadProcFile(pid, "environ");
         for (std::size_t start = 0; start < environment.size();) {
             const auto end = environment.find('\0', start);
@@ -66,10 +73,30 @@ bool ProcessAlive(pid_t pid) {
     return ReadStat(pid, state, parent) && state != 'Z';
 }
 
-void ReapIfZombieChild(pid_t pid) {
+bool AwaitingReap(pid_t pid) {
     char state = 0;
     pid_t parent = 0;
-    if (ReadStat(pid, state, parent) && state == 'Z' && parent == getpid()) waitpid(pid, nullptr, WNOHANG);
+    return ReadStat(pid, state, parent) && state == 'Z' && parent == getpid();
+}
+
+std::vector<pid_t> ZombieChildren() {
+    std::vector<pid_t> zombies;
+    for (const pid_t pid : AllProcesses()) {
+        char state = 0;
+        pid_t parent = 0;
+        if (ReadStat(pid, state, parent) && state == 'Z' && parent == getpid()) zombies.push_back(pid);
+    }
+    return zombies;
+}
+
+std::optional<int> ReapIfZombieChild(pid_t pid) {
+    char state = 0;
+    pid_t parent = 0;
+    int status = 0;
+    if (!ReadStat(pid, state, parent) || state != 'Z' || parent != getpid()) return std::nullopt;
+    if (waitpid(pid, &status, WNOHANG) != pid) return std::nullopt;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : -1;
 }
 
 void AdoptOrphans() { prctl(PR_SET_CHILD_SUBREAPER, 1); }

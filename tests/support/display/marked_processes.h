@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,17 @@ std::filesystem::path ProgramOf(pid_t pid);
 // True while the process exists and is not a zombie.
 bool ProcessAlive(pid_t pid);
 
+// True for a child of this process that shows as a zombie but has not been reaped: its main
+// thread has ended (its other threads may still be running).
+bool AwaitingReap(pid_t pid);
+
+// Children of this process that have ended and were not reaped.
+std::vector<pid_t> ZombieChildren();
+
 // Reaps the process when it is a zombie child of this process: a program that a test's program
 // started is handed to the test process when its parent ends (see AdoptOrphans).
-void ReapIfZombieChild(pid_t pid);
+// Gives its exit code (128 + signal number when killed) when it was reaped here.
+std::optional<int> ReapIfZombieChild(pid_t pid);
 
 // SIGTERM, SIGKILL after the grace period, then ReapIfZombieChild.
 void EndProcess(pid_t pid);

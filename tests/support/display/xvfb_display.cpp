@@ -26,6 +26,13 @@ testing::AssertionResult XvfbDisplay::Start(const std::string& screen) {
     if (server_) return testing::AssertionFailure() << "the display " << name_ << " is already started";
     if (auto installed = RequireInstalledProgram(kXvfb, "xvfb"); !installed) return installed;
     AdoptOrphans();
+    // Qt's D-Bus client keeps a buffer of libdbus to the end when no session bus answers;
+    // LeakSanitizer would turn that into a failing exit of every sanitized Qt program here.
+    WriteTextFile(work_dir_ / "lsan-suppressions.txt", "leak:libdbus-1.so\n");
+    for (const auto& folder : {home(), RuntimeFolder()}) {
+        std::filesystem::create_directories(folder);
+        std::filesystem::permissions(folder, std::filesystem::perms::owner_all);
+    }
 
     // Xvfb writes the display number it chose to the descriptor given by -displayfd once it
     // accepts clients; the shell opens that descriptor on a file because ChildProcess hands a
@@ -62,25 +69,43 @@ void XvfbDisplay::Stop() {
     if (server_) {
         for (const pid_t pid : ProcessesWithEnvironmentEntry(Mark())) EndProcess(pid);
     }
-    for (const pid_t pid : seen_) ReapIfZombieChild(pid);
-    seen_.clear();
+    ReapSeen();
     if (server_) server_->Stop();
     server_.reset();
 }
 
 std::string XvfbDisplay::Mark() const { return "HARVEXA_TEST_DISPLAY=" + std::to_string(getpid()) + "/" + name_; }
 
+std::filesystem::path XvfbDisplay::RuntimeFolder() const { return work_dir_ / "runtime"; }
+
 std::vector<std::string> XvfbDisplay::Environment() const {
-    return {"DISPLAY=" + name_, "QT_QPA_PLATFORM=xcb", "HARVEXA_AUDIO_DEVICE=null", Mark()};
+    const std::string home_folder = home().string();
+    return {"DISPLAY=" + name_,
+            "QT_QPA_PLATFORM=xcb",
+            "HARVEXA_AUDIO_DEVICE=null",
+            "LSAN_OPTIONS=suppressions=" + (work_dir_ / "lsan-suppressions.txt").string(),
+            "HOME=" + home_folder,
+            "XDG_CONFIG_HOME=" + home_folder + "/.config",
+            "XDG_DATA_HOME=" + home_folder + "/.local/share",
+            "XDG_CACHE_HOME=" + home_folder + "/.cache",
+            "XDG_RUNTIME_DIR=" + RuntimeFolder().string(),
+            Mark()};
 }
 
 std::vector<pid_t> XvfbDisplay::Running(const std::filesystem::path& program) {
     std::error_code error;
     const auto wanted = std::filesystem::canonical(program, error);
-    std::vector<pid_t> running;
     for (const pid_t pid : ProcessesWithEnvironmentEntry(Mark())) {
-        if (std::find(seen_.begin(), seen_.end(), pid) == seen_.end()) seen_.push_back(pid);
-        if (!error && ProgramOf(pid) == wanted) running.push_back(pid);
+        if (std::none_of(seen_.begin(), seen_.end(), [pid](const SeenProcess& seen) { return seen.pid == pid; }))
+            seen_.push_back({pid, ProgramOf(pid), std::nullopt});
+    }
+    // A process that has begun to exit no longer shows its environment, and a child of ours
+    // whose main thread has ended shows as a zombie before it can be reaped: neither is done.
+    ReapSeen();
+    std::vector<pid_t> running;
+    for (const auto& seen : seen_) {
+        if (error || seen.program != wanted || seen.exit_code) continue;
+        if (ProcessAlive(seen.pid) || AwaitingReap(seen.pid)) running.push_back(seen.pid);
     }
     return running;
 }
@@ -90,7 +115,6 @@ testing::AssertionResult XvfbDisplay::WaitUntilEnded(const std::filesystem::path
     const auto deadline = std::chrono::steady_clock::now() + bound;
     for (;;) {
         const auto running = Running(program);
-        for (const pid_t pid : seen_) ReapIfZombieChild(pid);
         if (running.empty()) return testing::AssertionSuccess();
         if (std::chrono::steady_clock::now() >= deadline) {
             auto failure = testing::AssertionFailure()
@@ -116,6 +140,20 @@ ChildProcess& XvfbDisplay::Launch(const std::vector<std::string>& argv, const st
                                   const std::vector<std::string>& extra_env) {
     programs_.push_back(std::make_unique<ChildProcess>(WithEnvironment(argv, extra_env), output_path));
     return *programs_.back();
+}
+
+void XvfbDisplay::ReapSeen() {
+    for (auto& seen : seen_)
+        if (!seen.exit_code) seen.exit_code = ReapIfZombieChild(seen.pid);
+}
+
+std::vector<int> XvfbDisplay::ExitCodes(const std::filesystem::path& program) const {
+    std::error_code error;
+    const auto wanted = std::filesystem::canonical(program, error);
+    std::vector<int> codes;
+    for (const auto& seen : seen_)
+        if (seen.exit_code && seen.program == wanted) codes.push_back(*seen.exit_code);
+    return codes;
 }
 
 ToolResult XvfbDisplay::RunClient(const std::vector<std::string>& argv, std::chrono::milliseconds bound) const {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,11 +37,17 @@ public:
     void Stop();
 
     const std::string& name() const { return name_; }  // ":7"
+    pid_t server_pid() const { return server_ ? server_->pid() : -1; }
     const std::filesystem::path& work_dir() const { return work_dir_; }
+
+    // The home folder of the programs here, below work_dir, made by Start().
+    std::filesystem::path home() const { return work_dir_ / "home"; }
 
     // The environment every program here gets besides the test's own: DISPLAY, the xcb
     // platform for Qt (a test's QT_QPA_PLATFORM=offscreen must not leak into a real window),
-    // the null sound device and the mark.
+    // the null sound device, LeakSanitizer's list of libdbus leaks to ignore, a home and XDG
+    // folders of their own (the error log and other user files stay out of the real home,
+    // and parallel tests out of each other's way), and the mark.
     std::vector<std::string> Environment() const;
 
     // Starts a program with Environment() and extra_env ("NAME=value") added; it is ended by
@@ -49,11 +56,14 @@ public:
                          const std::vector<std::string>& extra_env = {});
 
     // Live processes started from programs of this display (directly or by them) that run
-    // `program`.
+    // `program`, including those seen earlier that are still ending.
     std::vector<pid_t> Running(const std::filesystem::path& program);
     // Success once no such process is left within the bound.
     testing::AssertionResult WaitUntilEnded(const std::filesystem::path& program,
                                             std::chrono::milliseconds bound = std::chrono::seconds(20));
+    // Exit codes of the processes running `program` that ended as children of the test
+    // process (orphans it adopted) and were seen by Running or WaitUntilEnded, in that order.
+    std::vector<int> ExitCodes(const std::filesystem::path& program) const;
 
     // Runs a short X client (xdotool, import, ...) on this display to its end, bounded.
     ToolResult RunClient(const std::vector<std::string>& argv,
@@ -61,6 +71,7 @@ public:
 
 private:
     std::string Mark() const;
+    std::filesystem::path RuntimeFolder() const;
     std::vector<std::string> WithEnvironment(const std::vector<std::string>& argv,
                                              const std::vector<std::string>& extra_env) const;
 
@@ -68,7 +79,14 @@ private:
     std::string name_;
     std::unique_ptr<ChildProcess> server_;
     std::vector<std::unique_ptr<ChildProcess>> programs_;
-    std::vector<pid_t> seen_;  // marked processes found so far, reaped when they end as our children
+    void ReapSeen();
+
+    struct SeenProcess {
+        pid_t pid;
+        std::filesystem::path program;
+        std::optional<int> exit_code;
+    };
+    std::vector<SeenProcess> seen_;  // marked processes found so far, reaped when they end as our children
 };
 
 }  // namespace harvexa::test
