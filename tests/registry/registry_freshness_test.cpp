@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -116,9 +115,8 @@ TEST(RegistryFreshnessTest, AForkedChildReadsThroughItsOwnConnection) {
     ASSERT_EQ(kErrorSuccess, SetNumber("Forked", 1));
     ASSERT_EQ(1u, ReadNumber("Forked"));
     test::ForkedPeer child([](test::PeerLine& line) {
-        if (!line.Receive() || !line.Send(ReadNumber("Forked")) || SetNumber("FromChild", 7) != kErrorSuccess) return 1;
-        // Ends as a child that returns from main does, exit handlers and all.
-        std::exit(0);
+        const bool done = line.Receive() && line.Send(ReadNumber("Forked")) && SetNumber("FromChild", 7) == kErrorSuccess;
+        return done ? 0 : 1;
     });
     ASSERT_EQ(kErrorSuccess, SetNumber("Forked", 2));
     ASSERT_TRUE(child.line().Send(0));
