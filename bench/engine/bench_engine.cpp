@@ -2,8 +2,9 @@
 // contender fetches the file in a child process: `curl -o`, `wget -O`, and job_runner, a
 // download job of one file with the built-in transfer and with the system downloader
 // (Download Type 1). Printed: wall time, CPU time (user + system) and peak resident memory
-// (VmHWM), with the ratios to curl, each the median of the runs; then the job's peak memory
-// for a 64 MiB file, to show whether it grows with the size of the file.
+// (VmHWM), with the ratios to curl, each the median of the runs; the contenders take turns
+// in every round, so a change of the machine's load falls on all alike. Then the job's peak
+// memory for a 64 MiB file, to show whether it grows with the size of the file.
 //
 //     bench_engine [size in MiB, default 1024] [runs, default 5]
 #include <spawn.h>
@@ -96,14 +97,10 @@ struct Contender {
     std::uint32_t download_type = 0;  // read by job_runner from the shared settings store
 };
 
-std::vector<Measurement> Runs(const Contender& contender, int runs, const std::string& target) {
-    std::vector<Measurement> measured;
-    for (int i = 0; i < runs; ++i) {
-        harvexa::SettingsKey().WriteDword(harvexa::settings::kDownloadType, contender.download_type);
-        std::filesystem::remove(target);
-        measured.push_back(RunChild(contender.argv));
-    }
-    return measured;
+Measurement RunOnce(const Contender& contender, const std::string& target) {
+    harvexa::SettingsKey().WriteDword(harvexa::settings::kDownloadType, contender.download_type);
+    std::filesystem::remove(target);
+    return RunChild(contender.argv);
 }
 
 }  // namespace
@@ -141,16 +138,23 @@ int main(int argc, char** argv) {
     std::printf("\n%llu MiB over loopback, median of %d runs (engine: the download job; type 1: its system downloader)\n",
                 static_cast<unsigned long long>(size_mib), runs);
     std::printf("%-16s %10s %10s %12s %10s %10s\n", "", "wall s", "cpu s", "peak RSS KiB", "wall/curl", "cpu/curl");
-    Measurement curl;
-    for (const Contender& contender : contenders(nginx.Url("/large.bin"))) {
-        const Measurement median = Median(Runs(contender, runs, target));
-        if (std::string(contender.name) == "curl -o") curl = median;
+    const std::vector<Contender> large = contenders(nginx.Url("/large.bin"));
+    std::vector<std::vector<Measurement>> measured(large.size());
+    for (int round = 0; round < runs; ++round) {
+        for (std::size_t i = 0; i < large.size(); ++i) measured[i].push_back(RunOnce(large[i], target));
+    }
+    const Measurement curl = Median(measured[0]);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        const Contender& contender = large[i];
+        const Measurement median = Median(measured[i]);
         std::printf("%-16s %10.3f %10.3f %12ld %10.2f %10.2f%s\n", contender.name, median.wall_seconds, median.cpu_seconds,
                     median.peak_rss_kib, median.wall_seconds / curl.wall_seconds, median.cpu_seconds / curl.cpu_seconds,
                     median.ok ? "" : "  (a run failed)");
     }
 
-    const Measurement small = Median(Runs(contenders(nginx.Url("/small.bin"))[2], runs, target));
+    std::vector<Measurement> small_runs;
+    for (int round = 0; round < runs; ++round) small_runs.push_back(RunOnce(contenders(nginx.Url("/small.bin"))[2], target));
+    const Measurement small = Median(small_runs);
     std::printf("\nengine peak RSS for 64 MiB: %ld KiB%s\n", small.peak_rss_kib, small.ok ? "" : " (a run failed)");
     std::filesystem::remove(target);
     return 0;
