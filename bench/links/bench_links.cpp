@@ -48,12 +48,14 @@ void BM_ScanLargePage(benchmark::State& state) {
 BENCHMARK(BM_ScanLargePage)->Unit(benchmark::kMillisecond);
 
 // 100,000 links through the file-type filter, as the picker receives them: every call reads
-// the "Filter" setting afresh. Argument 1 stores a list of the user's own, 0 keeps the
-// default. Works on a store of its own unless HARVEXA_REGISTRY names one.
+// the "Filter" setting afresh from a settings key that holds other settings. Argument 1
+// stores a list of the user's own, 0 keeps the default. Works on a store of its own unless
+// HARVEXA_REGISTRY names one.
 void BM_FilterHundredThousandLinks(benchmark::State& state) {
     std::string folder = (std::filesystem::temp_directory_path() / "harvexa-bench-XXXXXX").string();
     const bool own_store = std::getenv("HARVEXA_REGISTRY") == nullptr && mkdtemp(folder.data()) != nullptr;
     if (own_store) setenv("HARVEXA_REGISTRY", (folder + "/registry.sqlite").c_str(), 1);
+    harvexa::SettingsKey().WriteDword(harvexa::settings::kProxyPort, 3128);
     if (state.range(0) == 1) harvexa::SettingsKey().WriteString(harvexa::settings::kFilter, "zip; exe; iso; pdf;");
     std::vector<std::string> urls;
     for (int i = 0; i < 100000; ++i) urls.push_back("http://site/dir/file" + std::to_string(i) + (i % 2 == 0 ? ".zip" : ".html"));
