@@ -4,6 +4,7 @@
 #include <string>
 
 #include "main_program/engine/progress_channel/report_texts.h"
+#include "shared/file_names/url_file_name.h"
 
 namespace harvexa {
 namespace {

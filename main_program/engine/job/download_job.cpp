@@ -8,6 +8,7 @@
 #include "main_program/engine/job/job_texts.h"
 #include "shared/error_log/error_log.h"
 #include "shared/file_names/safe_file_name.h"
+#include "shared/file_names/url_file_name.h"
 
 namespace harvexa {
 
@@ -63,7 +64,7 @@ void CDownloadJob::Pause() {
     ++suspend_count_;
     interfaces_.observer.PausedChanged(true);
     if (const auto url = CurrentUrl()) {
-        interfaces_.observer.PublishProgress(std::string(UrlFileName(*url)) + "...Paused", "", -1);
+        interfaces_.observer.PublishProgress(UrlFileName(*url) + "...Paused", "", -1);
     }
 }
 
@@ -76,7 +77,7 @@ void CDownloadJob::Resume() {
     const int bar = BarPosition();
     control_.Resume();
     --suspend_count_;
-    if (url) interfaces_.observer.PublishProgress(std::string(UrlFileName(*url)) + "...Resuming", "", bar);
+    if (url) interfaces_.observer.PublishProgress(UrlFileName(*url) + "...Resuming", "", bar);
 }
 
 bool CDownloadJob::IsPaused() const { return control_.IsPaused(); }

@@ -10,9 +10,4 @@ std::string DownloadCounterText(int fileNumber, int fileCount) {
     return text;
 }
 
-std::string_view UrlFileName(std::string_view url) {
-    const std::size_t slash = url.rfind('/');
-    return slash == std::string_view::npos ? url : url.substr(slash + 1);
-}
-
 }  // namespace harvexa

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace harvexa {
 
@@ -10,9 +9,5 @@ inline constexpr const char* kJobAgentName = "Download Harvexa";
 
 // "Downloading file %d of %d".
 std::string DownloadCounterText(int fileNumber, int fileCount);
-
-// The text after the last "/" of a URL (all of it when there is none), as the pause and
-// progress reports name the current file.
-std::string_view UrlFileName(std::string_view url);
 
 }  // namespace harvexa

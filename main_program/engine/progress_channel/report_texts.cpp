@@ -1,15 +1,12 @@
 #include "main_program/engine/progress_channel/report_texts.h"
 
+#include "shared/file_names/url_file_name.h"
+
 namespace harvexa {
 
 std::string CounterText(FileCounter counter) {
     return "Downloading file " + std::to_string(counter.fileNumber) + " of " +
            std::to_string(counter.fileNumber + counter.tickedRemaining);
-}
-
-std::string UrlFileName(std::string_view url) {
-    const std::size_t slash = url.rfind('/');
-    return std::string(slash == std::string_view::npos ? url : url.substr(slash + 1));
 }
 
 std::string RunningFileText(std::string_view url) { return "..." + UrlFileName(url); }

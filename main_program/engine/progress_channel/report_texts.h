@@ -19,8 +19,6 @@ inline constexpr char kAbortedText[] = "Aborted";
 
 // "Downloading file %d of %d" with the file number and the file number plus the ticked rows.
 std::string CounterText(FileCounter counter);
-// The text after the URL's last "/" (all of it when there is none); nothing is decoded.
-std::string UrlFileName(std::string_view url);
 // An update while the current entry is inside the queue: "..." and the file name.
 std::string RunningFileText(std::string_view url);
 // Pause: the file name followed by "...Paused".

@@ -17,12 +17,13 @@
 #include <chrono>
 #include <condition_variable>
 
+#include "main_program/engine/job/job_texts.h"
+#include "main_program/engine/progress_channel/report_texts.h"
 #include "main_program/ui/common/control_id.h"
+#include "main_program/ui/common/message_box.h"
 #include "main_program/ui/progress/link_export.h"
 #include "main_program/ui/progress/progress_control_ids.h"
 #include "main_program/ui/progress/remaining_files_model.h"
-#include "main_program/ui/progress/side_bar_reports.h"
-#include "main_program/ui/progress/worker_thread_error.h"
 
 namespace harvexa::ui {
 namespace {
@@ -54,6 +55,26 @@ QPushButton* AddButton(QWidget* parent, const char* text, int id)
     auto* button = new QPushButton(text, parent);
     SetControlId(button, id);
     return button;
+}
+
+// An Update as the side bars get it: while the job has a current entry, "..." and the
+// entry's file name stand for the current-file text.
+void PublishUpdateReport(CProgressChannel& channel, const std::optional<std::string>& currentUrl,
+                         std::string_view currentText, std::string_view statusText, int percent, FileCounter counter)
+{
+    if (currentUrl) {
+        channel.PublishProgress(RunningFileText(*currentUrl), statusText, percent, false, counter);
+    } else {
+        channel.PublishProgress(currentText, statusText, percent, false, counter);
+    }
+}
+
+// The window's closing report: "Aborted" after an abort that came through the channel,
+// "Done..." otherwise, as both texts, with percent 0.
+void PublishClosingReport(CProgressChannel& channel, bool abortedThroughChannel)
+{
+    const std::string text = ClosingText(abortedThroughChannel);
+    channel.PublishProgress(text, text, 0, true);
 }
 
 }  // namespace
@@ -206,7 +227,7 @@ void CDownloadProgressDlg::Begin()
     job_->AddThread([this](std::stop_token stop) { RunExportThread(stop); });
     job_->AddThread([this](std::stop_token stop) { RunWindowThread(stop); });
     if (!job_->Begin()) {
-        ShowWorkerThreadError(boxes_, this);
+        boxes_.ShowOk(this, MessageCaption::ApplicationName, kWorkerThreadError, MessageIcon::Error);
         done(QDialog::Rejected);
         return;
     }
