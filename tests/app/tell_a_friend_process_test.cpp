@@ -9,6 +9,7 @@
 #include "main_program/app/tell_a_friend.h"
 #include "shared/settings/settings_key.h"
 #include "tests/support/peers/child_process.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
@@ -30,13 +31,11 @@ TEST(TellAFriendProcess, TheMailGoesToXdgEmailAsArgumentsAndTheProgramEnds)
     const std::string script = bin.File("xdg-email");
     std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n--\\n' \"$a\" >> '" << log << "'; done\n";
     std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-    const std::string path = std::getenv("PATH");
-    setenv("PATH", (bin.path().string() + ":" + path).c_str(), 1);
+    const ScopedVariable path("PATH", (bin.path().string() + ":" + std::getenv("PATH")).c_str());
     RegistryKey(reg::Root::CurrentUser, settings::kOldKeyPath10).WriteString(settings::kFilter, "zip;");
 
     ChildProcess program({HARVEXA_PROGRAM, "-tell"}, bin.File("output.txt"));
     const auto exit_code = program.WaitForExit(std::chrono::seconds(30));
-    setenv("PATH", path.c_str(), 1);
 
     ASSERT_TRUE(exit_code.has_value()) << Contents(bin.File("output.txt"));
     EXPECT_EQ(0, *exit_code) << Contents(bin.File("output.txt"));

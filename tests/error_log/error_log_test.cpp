@@ -9,7 +9,7 @@
 #include <string>
 
 #include "shared/error_log/error_log.h"
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
 

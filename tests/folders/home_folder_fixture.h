@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
@@ -16,40 +16,22 @@ class HomeFolderFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Remember("HOME", saved_home_);
-        Remember("XDG_CONFIG_HOME", saved_config_);
-        setenv("HOME", home_.path().c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (home_.path() / ".config").c_str(), 1);
+        home_variable_.emplace("HOME", home_.path().c_str());
+        config_variable_.emplace("XDG_CONFIG_HOME", (home_.path() / ".config").c_str());
     }
 
     void TearDown() override
     {
-        Restore("HOME", saved_home_);
-        Restore("XDG_CONFIG_HOME", saved_config_);
+        config_variable_.reset();
+        home_variable_.reset();
     }
 
     std::string Home() const { return home_.path().string(); }
 
 private:
-    static void Remember(const char* name, std::optional<std::string>& saved)
-    {
-        if (const char* value = std::getenv(name)) {
-            saved = value;
-        }
-    }
-
-    static void Restore(const char* name, const std::optional<std::string>& saved)
-    {
-        if (saved) {
-            setenv(name, saved->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-
     TempDir home_;
-    std::optional<std::string> saved_home_;
-    std::optional<std::string> saved_config_;
+    std::optional<ScopedVariable> home_variable_;
+    std::optional<ScopedVariable> config_variable_;
 };
 
 }  // namespace harvexa::test

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "shared/error_log/error_log.h"
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/peers/text_file.h"
 
 namespace harvexa::test {

@@ -10,7 +10,7 @@
 #include "platform/kernel_objects/named_mutex.h"
 #include "platform/kernel_objects/object_files.h"
 #include "platform/kernel_objects/shared_memory.h"
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 
 namespace harvexa::kobj {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {

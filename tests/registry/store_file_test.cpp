@@ -7,7 +7,7 @@
 
 #include "platform/registry/registry.h"
 #include "tests/registry/fresh_store.h"
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/registry/unreadable_store.h"
 #include "tests/support/test_main/temp_dir.h"
 

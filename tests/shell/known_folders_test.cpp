@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/shell/known_folders.h"
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "main_program/engine/transfer/system_downloader.h"
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/peers/nginx_peer.h"
 #include "tests/support/peers/openssl_tools.h"
 #include "tests/support/peers/pattern_file.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/registry/scoped_variable.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/peers/nginx_peer.h"
 #include "tests/support/peers/pattern_file.h"
 #include "tests/support/peers/tinyproxy_peer.h"

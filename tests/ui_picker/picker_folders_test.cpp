@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "main_program/ui/folders/create_folder_dlg.h"
 #include "main_program/ui/folders/folder_tree.h"
 #include "shared/settings/app_profile.h"
 #include "shared/settings/settings_key.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/ui_picker/picker_fixture.h"
 
 namespace harvexa::test {
@@ -185,13 +187,12 @@ protected:
         const std::string script = bin_.File("xdg-open");
         std::ofstream(script) << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '" << Log() << "'; done\n";
         std::filesystem::permissions(script, std::filesystem::perms::owner_all);
-        saved_path_ = std::getenv("PATH");
-        setenv("PATH", (bin_.path().string() + ":" + saved_path_).c_str(), 1);
+        path_.emplace("PATH", (bin_.path().string() + ":" + std::getenv("PATH")).c_str());
     }
 
     void TearDown() override
     {
-        setenv("PATH", saved_path_.c_str(), 1);
+        path_.reset();
         PickerFolders::TearDown();
     }
 
@@ -206,7 +207,7 @@ protected:
     }
 
     TempDir bin_;
-    std::string saved_path_;
+    std::optional<ScopedVariable> path_;
 };
 
 TEST_F(OpenDestination, TheFileBrowserGetsTheBoxTextAsOneArgument)
