@@ -12,7 +12,7 @@
 
 #include "platform/shell/file_error_message.h"
 #include "platform/shell/write_all.h"
-#include "shared/link_list_file/afx_parse_url.h"
+#include "shared/url_parse/afx_parse_url.h"
 
 namespace harvexa {
 namespace {

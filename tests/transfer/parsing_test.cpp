@@ -9,21 +9,21 @@ namespace {
 TEST(ParseUrl, SplitsServicesServersPortsAndObjects) {
     struct Case {
         const char* url;
-        ServiceType service;
+        InetService service;
         const char* server;
         std::uint16_t port;
         const char* object;
     };
     const Case kCases[] = {
-        {"http://site/dir/a.zip", ServiceType::Http, "site", 80, "/dir/a.zip"},
-        {"HTTP://Site:8080/a.zip?x=1", ServiceType::Http, "Site", 8080, "/a.zip?x=1"},
-        {"https://site/a.zip", ServiceType::Https, "site", 443, "/a.zip"},
-        {"http://site", ServiceType::Http, "site", 80, "/"},
-        {"http://site?q", ServiceType::Http, "site", 80, "/?q"},
-        {"http://user:pw@site:81/a", ServiceType::Http, "site", 81, "/a"},
-        {"http://[::1]:8080/a", ServiceType::Http, "[::1]", 8080, "/a"},
-        {"ftp://site/pub/a", ServiceType::Ftp, "site", 21, "/pub/a"},
-        {"file:///home/a/x.zip", ServiceType::File, "", 0, "/home/a/x.zip"},
+        {"http://site/dir/a.zip", InetService::Http, "site", 80, "/dir/a.zip"},
+        {"HTTP://Site:8080/a.zip?x=1", InetService::Http, "Site", 8080, "/a.zip?x=1"},
+        {"https://site/a.zip", InetService::Https, "site", 443, "/a.zip"},
+        {"http://site", InetService::Http, "site", 80, "/"},
+        {"http://site?q", InetService::Http, "site", 80, "/?q"},
+        {"http://user:pw@site:81/a", InetService::Http, "site", 81, "/a"},
+        {"http://[::1]:8080/a", InetService::Http, "[::1]", 8080, "/a"},
+        {"ftp://site/pub/a", InetService::Ftp, "site", 21, "/pub/a"},
+        {"file:///home/a/x.zip", InetService::File, "", 0, "/home/a/x.zip"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.url);

@@ -107,9 +107,9 @@ void CSizeQuery::WriteResult(std::size_t row, const RowResult& result) {
 }
 
 CSizeQuery::RowResult CSizeQuery::CheckRow(const std::string& url, const std::string& referer) {
-    const std::optional<UrlParts> parts = ParseUrl(url);
+    const std::optional<ParsedUrl> parts = ParseUrl(url);
     if (!parts) return {RowResult::Kind::Failure, 0, size_query_text::kAddressError};
-    if (parts->service == ServiceType::File) return CheckLocalFile(url);
+    if (parts->service == InetService::File) return CheckLocalFile(url);
     return CheckHttp(url, *parts, referer);
 }
 
@@ -122,9 +122,9 @@ CSizeQuery::RowResult CSizeQuery::CheckLocalFile(const std::string& url) {
     return {RowResult::Kind::Size, static_cast<std::uint64_t>(file.st_size), {}};
 }
 
-CSizeQuery::RowResult CSizeQuery::CheckHttp(const std::string& url, const UrlParts& parts, const std::string& referer) {
+CSizeQuery::RowResult CSizeQuery::CheckHttp(const std::string& url, const ParsedUrl& parts, const std::string& referer) {
     // A connection serves one server: the port and the scheme are part of it.
-    RequestTarget target{parts.server, parts.port, parts.object, parts.service == ServiceType::Https || parts.port == 443};
+    RequestTarget target{parts.server, parts.port, parts.object, parts.service == InetService::Https || parts.port == 443};
     const std::string server = ServerKey(parts.server, parts.port) + (target.secure ? "+tls" : "");
     CloseRequest(server == last_server_);
     last_server_ = server;
@@ -140,9 +140,9 @@ CSizeQuery::RowResult CSizeQuery::CheckHttp(const std::string& url, const UrlPar
         const std::optional<std::string> location = FindRedirectLocation(request_->RawHeaders());
         if (!location) return {RowResult::Kind::Failure, 0, size_query_text::kNoNewLocation};
         request_.reset();
-        const std::optional<UrlParts> moved = ParseUrl(*location);
+        const std::optional<ParsedUrl> moved = ParseUrl(*location);
         if (!moved) return {RowResult::Kind::Failure, 0, size_query_text::kRedirectNotParsed};
-        if (moved->service != ServiceType::Http) return {RowResult::Kind::Failure, 0, size_query_text::kRedirectNotHttp};
+        if (moved->service != InetService::Http) return {RowResult::Kind::Failure, 0, size_query_text::kRedirectNotHttp};
         target = RequestTarget{moved->server, moved->port, moved->object, target.secure};
         last_server_ = ServerKey(moved->server, moved->port) + (target.secure ? "+tls" : "");
         header_lines = RequestHeaderLines(SyntheticReferer(url), 0);

@@ -57,7 +57,7 @@ private:
 
     RowResult CheckRow(const std::string& url, const std::string& referer);
     RowResult CheckLocalFile(const std::string& url);
-    RowResult CheckHttp(const std::string& url, const UrlParts& parts, const std::string& referer);
+    RowResult CheckHttp(const std::string& url, const ParsedUrl& parts, const std::string& referer);
     std::optional<RowResult> Send(const RequestTarget& target, const std::vector<std::string>& headerLines);
     std::optional<RowResult> SendAgainWithCredentials(const RequestTarget& target, const std::vector<std::string>& headerLines);
     void CloseRequest(bool keepConnection);

@@ -65,7 +65,7 @@ FetchOutcome CFileTransfer::Fetch(const std::string& url, const std::string& loc
     local_path_ = localPath;
     progress_ = &progress;
     const auto parts = ParseUrl(url_);
-    secure_ = parts && (parts->port == 443 || parts->service == ServiceType::Https);
+    secure_ = parts && (parts->port == 443 || parts->service == InetService::Https);
     batch_.reset(new (std::nothrow) char[kBatchCapacity]);
     if (!batch_) {
         if (session_) session_->SetStatus(kNoBuffer);
@@ -170,7 +170,7 @@ CFileTransfer::Step CFileTransfer::OpenRequest(bool continuation) {
         request_.reset();
         const auto redirected = ParseUrl(*location);
         if (!redirected) return Fail(kRedirectUnparsable);
-        if (redirected->service != ServiceType::Http) return Fail(kRedirectNotHttp);
+        if (redirected->service != InetService::Http) return Fail(kRedirectNotHttp);
         target = RequestTarget{redirected->server, redirected->port, redirected->object, secure_};
         if (continuation) referring_url = *location;
         if (Step end = SendTo(target, referring_url, range_from)) return end;

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "shared/link_list_file/afx_parse_url.h"
+#include "shared/url_parse/afx_parse_url.h"
 #include "shared/link_list_file/link_list_file.h"
 
 // Every URL read back is one trimmed line of the input holding an http, https or file

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shared/link_list_file/afx_parse_url.h"
+#include "shared/url_parse/afx_parse_url.h"
 
 namespace harvexa {
 namespace {

@@ -1,4 +1,4 @@
-#include "shared/link_list_file/afx_parse_url.h"
+#include "shared/url_parse/afx_parse_url.h"
 
 #include <curl/curl.h>
 
