@@ -7,6 +7,7 @@
 
 #include "main_program/engine/transfer/message_text.h"
 #include "platform/shell/file_error_message.h"
+#include "platform/shell/write_all.h"
 
 namespace harvexa {
 namespace {
@@ -33,16 +34,9 @@ std::optional<std::string> WriteBatch(const std::string& path, BatchOpen how, co
     const FileOpenIntent intent = how == BatchOpen::AppendExisting ? FileOpenIntent::Read : FileOpenIntent::Create;
     const int fd = ::open(path.c_str(), OpenFlags(how), 0666);
     if (fd < 0) return FileMessage(errno, path, intent);
-    std::size_t written = 0;
-    while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int error = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            return FileMessage(error, path, FileOpenIntent::Create);
-        }
-        written += static_cast<std::size_t>(n);
+    if (const int error = WriteAll(fd, std::string_view(data, size)); error != 0) {
+        ::close(fd);
+        return FileMessage(error, path, FileOpenIntent::Create);
     }
     if (::close(fd) != 0 && errno != EINTR) return FileMessage(errno, path, FileOpenIntent::Create);
     return std::nullopt;

@@ -1,7 +1,6 @@
 #include "main_program/engine/transfer/system_downloader.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include "main_program/engine/transfer/curl_share.h"
 #include "main_program/engine/transfer/easy_options.h"
 #include "main_program/engine/transfer/transfer_driver.h"
+#include "platform/shell/write_all.h"
 
 namespace harvexa {
 namespace {
@@ -103,13 +103,7 @@ private:
     static std::size_t OnData(char* data, std::size_t size, std::size_t count, void* self) {
         auto& download = *static_cast<SystemDownload*>(self);
         const std::size_t bytes = size * count;
-        std::size_t written = 0;
-        while (written < bytes) {
-            const ssize_t n = ::write(download.fd_, data + written, bytes - written);
-            if (n < 0 && errno == EINTR) continue;
-            if (n <= 0) return 0;
-            written += static_cast<std::size_t>(n);
-        }
+        if (WriteAll(download.fd_, std::string_view(data, bytes)) != 0) return 0;
         download.driver_->NoteActivity();
         return bytes;
     }
