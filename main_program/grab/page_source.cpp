@@ -12,6 +12,7 @@
 #include "main_program/engine/transfer/file_transfer.h"
 #include "shared/settings/settings_key.h"
 #include "shared/settings/short_setting.h"
+#include "shared/text/ascii_text.h"
 
 namespace harvexa {
 
@@ -33,13 +34,7 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 
 bool IsWebUrl(const std::string& text) {
     auto startsWith = [&](std::string_view scheme) {
-        if (text.size() < scheme.size()) return false;
-        for (std::size_t i = 0; i < scheme.size(); ++i) {
-            char c = text[i];
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-            if (c != scheme[i]) return false;
-        }
-        return true;
+        return text.size() >= scheme.size() && ascii::EqualsIgnoringCase(std::string_view(text).substr(0, scheme.size()), scheme);
     };
     return startsWith("http://") || startsWith("https://");
 }

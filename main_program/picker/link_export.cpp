@@ -1,9 +1,8 @@
 #include "main_program/picker/link_export.h"
 
-#include <algorithm>
-
 #include "platform/shell/known_folders.h"
 #include "shared/settings/settings_key.h"
+#include "shared/text/ascii_text.h"
 
 namespace harvexa {
 namespace {
@@ -15,10 +14,7 @@ std::string LowerCaseExtension(const std::string& file_name)
     if (dot == std::string::npos) {
         return "";
     }
-    std::string extension = file_name.substr(dot + 1);
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return ascii::ToLower(std::string_view(file_name).substr(dot + 1));
 }
 
 }  // namespace

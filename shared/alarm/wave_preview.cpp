@@ -2,7 +2,7 @@
 
 #include "platform/sound/built_in_alarm.h"
 #include "platform/sound/play_sound.h"
-#include "shared/links/ascii_text.h"
+#include "shared/text/ascii_text.h"
 #include "shared/settings/settings_key.h"
 
 namespace harvexa {

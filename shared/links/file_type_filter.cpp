@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "shared/links/ascii_text.h"
+#include "shared/text/ascii_text.h"
 #include "shared/links/wildcard_match.h"
 #include "shared/settings/registry_key.h"
 #include "shared/settings/settings_names.h"

@@ -1,6 +1,6 @@
 #include "shared/links/href_values.h"
 
-#include "shared/links/ascii_text.h"
+#include "shared/text/ascii_text.h"
 
 namespace harvexa {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "shared/links/ascii_text.h"
+#include "shared/text/ascii_text.h"
 #include "shared/links/href_values.h"
 
 namespace harvexa {

@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 
 #include "main_program/engine/job/job_texts.h"
-#include "main_program/engine/transfer/ascii_case.h"
+#include "shared/text/ascii_text.h"
 #include "main_program/engine/transfer/file_transfer.h"
 #include "main_program/engine/transfer/system_downloader.h"
 #include "shared/settings/settings_key.h"
@@ -16,7 +16,7 @@ using Outcome = EntryFetchResult::Outcome;
 
 bool IsFileUrl(std::string_view url) {
     static constexpr std::string_view kFileScheme = "file://";
-    return EqualsIgnoringAsciiCase(url.substr(0, kFileScheme.size()), kFileScheme);
+    return ascii::EqualsIgnoringCase(url.substr(0, kFileScheme.size()), kFileScheme);
 }
 
 bool EntryExists(const std::string& path) {

@@ -1,6 +1,6 @@
 #include "main_program/engine/transfer/response_headers.h"
 
-#include "main_program/engine/transfer/ascii_case.h"
+#include "shared/text/ascii_text.h"
 
 namespace harvexa {
 namespace {
@@ -34,7 +34,7 @@ std::optional<std::string_view> HeaderValue(std::string_view rawHeaders, std::st
         if (line_end == std::string_view::npos) line_end = rawHeaders.size();
         const std::string_view line = rawHeaders.substr(line_start, line_end - line_start);
         const std::size_t colon = line.find(':');
-        if (colon != std::string_view::npos && EqualsIgnoringAsciiCase(TrimBlanks(line.substr(0, colon)), name)) {
+        if (colon != std::string_view::npos && ascii::EqualsIgnoringCase(TrimBlanks(line.substr(0, colon)), name)) {
             return TrimBlanks(line.substr(colon + 1));
         }
         line_start = line_end + 1;
@@ -60,7 +60,7 @@ std::uint64_t ContentLengthValue(std::optional<std::string_view> header) {
 
 std::optional<std::uint64_t> ContentRangeStart(std::string_view header) {
     std::string_view text = TrimBlanks(header);
-    if (text.size() < 6 || !EqualsIgnoringAsciiCase(text.substr(0, 6), "bytes ")) return std::nullopt;
+    if (text.size() < 6 || !ascii::EqualsIgnoringCase(text.substr(0, 6), "bytes ")) return std::nullopt;
     text = TrimBlanks(text.substr(6));
     const auto first = LeadingNumber(text);
     if (!first || text.empty() || text.front() != '-') return std::nullopt;
@@ -71,7 +71,7 @@ std::string AuthenticationRealm(std::string_view rawHeaders) {
     const auto challenge = HeaderValue(rawHeaders, "WWW-Authenticate");
     if (!challenge) return {};
     std::string lowered(*challenge);
-    for (char& c : lowered) c = LowerAscii(c);
+    for (char& c : lowered) c = ascii::ToLower(c);
     const std::size_t key = lowered.find("realm=");
     if (key == std::string::npos) return {};
     std::string_view value = challenge->substr(key + 6);

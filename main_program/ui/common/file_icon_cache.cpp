@@ -2,8 +2,7 @@
 
 #include <QFileIconProvider>
 
-#include <algorithm>
-#include <cctype>
+#include "shared/text/ascii_text.h"
 
 namespace harvexa::ui {
 namespace {
@@ -11,10 +10,7 @@ namespace {
 std::string LowerCaseExtension(std::string_view file_name)
 {
     const std::size_t dot = file_name.rfind('.');
-    std::string extension(dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1));
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return extension;
+    return ascii::ToLower(dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "platform/shell/known_folders.h"
 #include "shared/link_list_file/link_list_file.h"
-#include "shared/links/ascii_text.h"
+#include "shared/text/ascii_text.h"
 #include "shared/settings/settings_key.h"
 
 namespace harvexa::ui {

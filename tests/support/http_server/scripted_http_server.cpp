@@ -12,7 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include "main_program/engine/transfer/ascii_case.h"
+#include "shared/text/ascii_text.h"
 #include "tests/support/http_server/generated_body.h"
 
 namespace harvexa::test {
@@ -102,7 +102,7 @@ std::string RecordedRequest::Target() const {
 std::optional<std::string> RecordedRequest::Header(std::string_view name) const {
     for (const std::string& line : header_lines) {
         const std::size_t colon = line.find(':');
-        if (colon == std::string::npos || !EqualsIgnoringAsciiCase(std::string_view(line).substr(0, colon), name)) continue;
+        if (colon == std::string::npos || !ascii::EqualsIgnoringCase(std::string_view(line).substr(0, colon), name)) continue;
         std::size_t start = colon + 1;
         while (start < line.size() && line[start] == ' ') ++start;
         return line.substr(start);

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-// Byte-wise text helpers of the link code. Only ASCII letters change case, so a
-// lower-cased copy keeps every index of the original.
+// Byte-wise text helpers. Only ASCII letters change case, so a lower-cased copy keeps every
+// index of the original; schemes, header names and extensions compare this way.
 namespace harvexa::ascii {
 
 inline char ToLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -17,6 +17,14 @@ inline std::string ToLower(std::string_view text) {
     std::string lowered(text);
     for (char& c : lowered) c = ToLower(c);
     return lowered;
+}
+
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (ToLower(a[i]) != ToLower(b[i])) return false;
+    }
+    return true;
 }
 
 inline std::string_view TrimLeadingWhiteSpace(std::string_view text) {
