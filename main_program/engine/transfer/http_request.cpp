@@ -4,6 +4,7 @@
 
 #include "main_program/engine/transfer/easy_options.h"
 #include "main_program/engine/transfer/message_text.h"
+#include "main_program/engine/transfer/percent_encoding.h"
 #include "main_program/engine/transfer/url_parts.h"
 
 namespace harvexa {
@@ -28,21 +29,11 @@ bool IsBrokenBody(CURLcode code) {
 }  // namespace
 
 std::string RequestUrl(const RequestTarget& target) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string url = target.secure ? "https://" : "http://";
     url += target.server;
     url += ':';
     url += std::to_string(target.port);
-    for (const char c : target.object) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7F) {
-            url += '%';
-            url += kHex[byte >> 4];
-            url += kHex[byte & 0x0F];
-        } else {
-            url += c;
-        }
-    }
+    url += PercentEncodeBytes(target.object, [](unsigned char byte) { return byte <= 0x20 || byte >= 0x7F; });
     return url;
 }
 

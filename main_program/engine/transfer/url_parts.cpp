@@ -1,5 +1,7 @@
 #include "main_program/engine/transfer/url_parts.h"
 
+#include "main_program/engine/transfer/percent_encoding.h"
+
 namespace harvexa {
 namespace {
 
@@ -18,22 +20,7 @@ bool IsTransferService(InetService service) {
 
 // The request sends control characters of the object percent-encoded; AfxParseURL refuses
 // them as written, so they are encoded before it reads the URL.
-std::string EncodeControlCharacters(std::string_view url) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string encoded;
-    encoded.reserve(url.size());
-    for (const char c : url) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F) {
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 0x0F];
-        } else {
-            encoded += c;
-        }
-    }
-    return encoded;
-}
+bool IsControlCharacter(unsigned char byte) { return byte < 0x20 || byte == 0x7F; }
 
 }  // namespace
 
@@ -44,7 +31,7 @@ std::optional<ParsedUrl> ParseUrl(std::string_view url) {
     if (separator == std::string_view::npos || url.substr(0, separator).find_first_of("/?#") != std::string_view::npos) {
         return std::nullopt;
     }
-    std::optional<ParsedUrl> parsed = AfxParseURL(EncodeControlCharacters(url));
+    std::optional<ParsedUrl> parsed = AfxParseURL(PercentEncodeBytes(url, IsControlCharacter));
     if (!parsed || !IsTransferService(parsed->service)) return std::nullopt;
     if (parsed->service != InetService::File) {
         if (url.substr(separator + 3).starts_with('/') || parsed->port == 0) return std::nullopt;
