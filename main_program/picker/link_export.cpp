@@ -1,24 +1,10 @@
 #include "main_program/picker/link_export.h"
 
 #include "platform/shell/known_folders.h"
+#include "shared/file_names/lower_case_extension.h"
 #include "shared/settings/settings_key.h"
-#include "shared/text/ascii_text.h"
 
 namespace harvexa {
-namespace {
-
-// The text after the file name's last '.', as the file dialog reports an extension.
-std::string LowerCaseExtension(const std::string& file_name)
-{
-    const std::size_t dot = file_name.rfind('.');
-    if (dot == std::string::npos) {
-        return "";
-    }
-    return ascii::ToLower(std::string_view(file_name).substr(dot + 1));
-}
-
-}  // namespace
-
 ExportDialogStart ReadExportDialogStart()
 {
     const RegistryKey key = SettingsKey();

@@ -2,19 +2,9 @@
 
 #include <QFileIconProvider>
 
-#include "shared/text/ascii_text.h"
+#include "shared/file_names/lower_case_extension.h"
 
 namespace harvexa::ui {
-namespace {
-
-std::string LowerCaseExtension(std::string_view file_name)
-{
-    const std::size_t dot = file_name.rfind('.');
-    return ascii::ToLower(dot == std::string_view::npos ? std::string_view() : file_name.substr(dot + 1));
-}
-
-}  // namespace
-
 int CFileIconCache::IconIndexFor(std::string_view file_name)
 {
     std::string extension = LowerCaseExtension(file_name);
