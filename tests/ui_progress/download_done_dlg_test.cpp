@@ -97,21 +97,20 @@ TEST_F(DoneNoticeTest, TheAlarmStartsATenthOfASecondAfterOpeningAndEveryCloseSto
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.name);
         CDownloadDoneDlg notice;
-        bool playingAtOnce = true;
         Clock::duration delay{};
         bool playingBeforeClose = false;
+        // Measured from before the notice opens, so a busy machine that runs the check late
+        // can only lengthen the delay seen, never shorten it.
+        const auto beforeOpening = Clock::now();
         const auto acted = test::ActOnWindow<CDownloadDoneDlg>([&](CDownloadDoneDlg& shown) {
-            const auto opened = Clock::now();
-            playingAtOnce = sound::IsSoundPlaying();
             playingBeforeClose = test::WaitUntil([] { return sound::IsSoundPlaying(); }, 5s);
-            delay = Clock::now() - opened;
+            delay = Clock::now() - beforeOpening;
             c.close(shown);
         });
         notice.exec();
         ASSERT_TRUE(acted->Acted());
-        EXPECT_FALSE(playingAtOnce);
         EXPECT_TRUE(playingBeforeClose);
-        EXPECT_GE(delay, 80ms);
+        EXPECT_GE(delay, 90ms);  // a coarse 100 ms timer may fire up to 5% early
         EXPECT_FALSE(sound::IsSoundPlaying());
         EXPECT_EQ(QDialog::Accepted == notice.result(), std::string(c.name).find("OK") != std::string::npos);
     }
