@@ -26,6 +26,7 @@ public:
     void SendBytes(std::string_view body, std::optional<std::uint32_t> declared_length = std::nullopt);
     void Send(const nlohmann::json& request) { SendBytes(request.dump()); }
     void CloseInput();
+    pid_t pid() const { return pid_; }
 
     // The next raw message, or nothing when none came within `bound` or the output ended.
     std::optional<std::string> ReceiveBytes(std::chrono::milliseconds bound = std::chrono::seconds(20));
