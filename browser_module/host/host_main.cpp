@@ -42,7 +42,7 @@ int Serve() {
     // A browser that has gone away shows as a failed write, not as a signal.
     std::signal(SIGPIPE, SIG_IGN);
     harvexa::host::MessageWriter writer(STDOUT_FILENO);
-    harvexa::host::HostSession session;
+    harvexa::host::HostSession session([&writer](const nlohmann::json& event) { return Send(writer, event); });
     harvexa::host::RequestInbox inbox(STDIN_FILENO, kEndOfInputGrace);
     for (;;) {
         std::optional<harvexa::host::ReadResult> next = inbox.Next(kWatchInterval);

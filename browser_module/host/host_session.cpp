@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <vector>
 
+#include <dlfcn.h>
+
 #include "browser_module/host/browser_entries.h"
 #include "browser_module/host/class_lookup.h"
 #include "browser_module/host/variant_json.h"
+#include "browser_module/module/host_seams.h"
 
 namespace harvexa::host {
 namespace {
@@ -50,6 +53,23 @@ std::string MemberText(com::HRESULT hr) {
 
 nlohmann::json ErrorAnswer(const nlohmann::json& id, std::string_view code, std::string_view message) {
     return {{"id", id}, {"error", {{"code", code}, {"message", message}}}};
+}
+
+HostSession::HostSession(std::function<bool(const nlohmann::json&)> send_event)
+    : send_event_(std::move(send_event)), modules_([this](void* module) { InstallBrowserSeams(module); }) {}
+
+// KorvoDown's Navigate goes to the browser, which navigates its focused window, if it has one.
+void HostSession::InstallBrowserSeams(void* module) {
+    const auto set_navigate_handler = reinterpret_cast<HarvexaSetNavigateHandlerFunction>(
+        dlsym(module, browser::kSetNavigateHandlerSymbol));
+    if (set_navigate_handler == nullptr) return;
+    set_navigate_handler(
+        [](void* context, const char* url) -> std::int32_t {
+            auto& session = *static_cast<HostSession*>(context);
+            session.send_event_({{"event", "navigate"}, {"url", url}});
+            return com::S_OK;
+        },
+        this);
 }
 
 HostSession::~HostSession() {

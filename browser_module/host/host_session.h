@@ -4,6 +4,7 @@
 // the modules they came from, and the call lists that drive them, run one call at a time
 // in order on the caller's thread.
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -18,7 +19,9 @@ namespace harvexa::host {
 
 class HostSession {
 public:
-    HostSession() = default;
+    // `send_event` writes a message to the browser that answers no request (false once the
+    // browser has gone); modules reach the browser through it.
+    explicit HostSession(std::function<bool(const nlohmann::json&)> send_event);
     ~HostSession();
     HostSession(const HostSession&) = delete;
     HostSession& operator=(const HostSession&) = delete;
@@ -37,6 +40,9 @@ private:
     nlohmann::json Release(const nlohmann::json& call);
     com::IDispatch* FindObject(const nlohmann::json& call, nlohmann::json& failure) const;
 
+    void InstallBrowserSeams(void* module);
+
+    std::function<bool(const nlohmann::json&)> send_event_;
     std::map<std::string, com::IDispatch*> objects_;
     LoadedModules modules_;
     bool watching_browser_entries_ = false;

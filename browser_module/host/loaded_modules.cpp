@@ -50,6 +50,7 @@ FactoryResult LoadedModules::GetClassObject(const std::string& path, const com::
             return result;
         }
         found = modules_.emplace(path, module).first;
+        if (on_load_) on_load_(handle);
     }
     void* factory = nullptr;
     result.hr = found->second.get_class_object(&clsid, &com::IClassFactory::kIid, &factory);

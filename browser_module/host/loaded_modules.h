@@ -3,6 +3,7 @@
 // The in-process modules this host has loaded, each once, as the COM runtime keeps them: a
 // module stays loaded while it says it cannot be unloaded.
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -19,7 +20,8 @@ struct FactoryResult {
 
 class LoadedModules {
 public:
-    LoadedModules() = default;
+    // `on_load` sees each module's handle once it is loaded, to install what the host offers.
+    explicit LoadedModules(std::function<void(void* handle)> on_load) : on_load_(std::move(on_load)) {}
     ~LoadedModules();
     LoadedModules(const LoadedModules&) = delete;
     LoadedModules& operator=(const LoadedModules&) = delete;
@@ -41,6 +43,7 @@ private:
         com::DllCanUnloadNowFunction can_unload_now = nullptr;
     };
 
+    std::function<void(void* handle)> on_load_;
     std::map<std::string, Module> modules_;
 };
 

@@ -67,6 +67,18 @@ TEST_F(RealModuleTest, KorvoDownIsCreatedByItsProgIdAndCalledByNameAndDispid) {
     EXPECT_EQ(0, again["results"][1]["value"]) << "a new object after the last one went: " << again.dump();
 }
 
+TEST_F(RealModuleTest, NavigateAsksTheBrowserToNavigateItsFocusedWindow) {
+    HostProcess host;
+    host.Send({{"id", 1},
+               {"calls",
+                {{{"op", "create"}, {"class", ids::kKorvoDownProgId}, {"as", "kd"}},
+                 Call("Navigate", {"http://127.0.0.1:1/next.html"})}}});
+    EXPECT_EQ((json{{"event", "navigate"}, {"url", "http://127.0.0.1:1/next.html"}}), host.Receive());
+    const json answer = host.Receive();
+    ASSERT_EQ(2u, answer["results"].size()) << answer.dump();
+    EXPECT_EQ(0, answer["results"][1]["hr"]);
+}
+
 TEST_F(RealModuleTest, RegistrationIsWhatTheBrowserEntriesShow) {
     HostProcess host;
     const json entries = host.Call({{"id", 1}, {"calls", {{{"op", "browser-entries"}}}}})["results"][0]["value"];
