@@ -192,15 +192,18 @@ export class TestWorld {
     return waitFor(`the entry ${title} ${offered ? "offered" : "gone"}`, async () => (await this.offers(title)) === offered);
   }
 
+  // The file name of a process's program; "" once it has gone.
+  programOf(pid) {
+    try {
+      return path.basename(fs.readlinkSync(`/proc/${pid}/exe`));
+    } catch {
+      return "";
+    }
+  }
+
   // Waits until no program of this world runs under this file name.
   waitUntilEnded(program, boundMs = 30000) {
-    return waitFor(`${program} to end`, () => !this.markedProcesses().some((pid) => {
-      try {
-        return path.basename(fs.readlinkSync(`/proc/${pid}/exe`)) === program;
-      } catch {
-        return false;
-      }
-    }), boundMs);
+    return waitFor(`${program} to end`, () => !this.markedProcesses().some((pid) => this.programOf(pid) === program), boundMs);
   }
 
   // The visible windows the widget probe sees in the programs of this world.
