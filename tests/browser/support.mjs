@@ -13,6 +13,9 @@ import path from "node:path";
 import { chromium } from "playwright-core";
 
 const env = process.env;
+for (const name of ["HARVEXA_BIN_DIR", "HARVEXA_REGISTER_TOOL", "HARVEXA_WIDGET_PROBE_PLUGIN_ROOT"]) {
+  if (!env[name]) throw new Error(`${name} is not set: run the browser tests through ctest (ctest -L browser)`);
+}
 export const binDir = env.HARVEXA_BIN_DIR;
 export const extensionDir = path.join(binDir, "extension");
 const registerTool = env.HARVEXA_REGISTER_TOOL;
