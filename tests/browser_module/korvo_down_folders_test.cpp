@@ -59,22 +59,27 @@ TEST_F(KorvoDownFoldersTest, ANameAcceptedAfterARefusalIsCreated) {
 
 TEST_F(KorvoDownFoldersTest, SubFolderIsSetWhetherOrNotTheFolderCouldBeCreated) {
     fs::create_directory(dir_.path() / "Existing");
+    const std::string parent = dir_.path().string();
     struct Case {
-        fs::path parent;
+        std::string parent;
         const char* name;
         com::HRESULT result;
+        std::string sub_folder;
     };
     const Case cases[] = {
-        {dir_.path(), "New", com::S_OK},
-        {dir_.path(), "Existing", com::S_FALSE},
-        {dir_.path() / "missing", "Below", com::S_FALSE},
+        {parent, "New", com::S_OK, parent + "/New/"},
+        {parent, "Existing", com::S_FALSE, parent + "/Existing/"},
+        {parent + "/missing", "Below", com::S_FALSE, parent + "/missing/Below/"},
+        // A parent with its final slash, as "Browse Dir" has one, gives no double slash.
+        {parent + "/", "Other", com::S_OK, parent + "/Other/"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(c.result, CreateSubFolder(c.parent, {c.name}).hr);
-        EXPECT_EQ(c.parent.string() + "/" + c.name + "/", SubFolder());
+        EXPECT_EQ(c.sub_folder, SubFolder());
     }
     EXPECT_TRUE(fs::is_directory(dir_.path() / "New"));
+    EXPECT_TRUE(fs::is_directory(dir_.path() / "Other"));
     EXPECT_FALSE(fs::exists(dir_.path() / "missing"));
 }
 
