@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "shared/settings/settings_key.h"
 #include "tests/browser_module/korvo_down_fixture.h"
+#include "tests/support/peers/recording_program.h"
 #include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
@@ -139,22 +138,12 @@ TEST_F(KorvoDownRemoveFolderTest, ALinkInTheTreeIsRemovedButNotFollowed) {
 TEST_F(KorvoDownFoldersTest, OpenLastFolderOpensBrowseDirWithTheDesktopsOpener) {
     const fs::path bin = dir_.path() / "bin";
     fs::create_directory(bin);
-    const fs::path opened = dir_.path() / "opened.txt";
-    std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$@\" > " << opened.string() << ".tmp && /bin/mv "
-                                    << opened.string() << ".tmp " << opened.string() << "\n";
-    fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+    const RecordingProgram opener(bin / "xdg-open", dir_.path() / "opened.txt");
     ScopedVariable path("PATH", bin.c_str());
 
     ASSERT_TRUE(SettingsKey().WriteString("Browse Dir", "/srv/my downloads/"));
     EXPECT_EQ(com::S_FALSE, script().Call("OpenLastFolder").hr);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!fs::exists(opened) && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    std::ifstream file(opened);
-    std::string line;
-    std::getline(file, line);
-    EXPECT_EQ("/srv/my downloads/", line);
+    EXPECT_EQ(std::vector<std::string>{"/srv/my downloads/"}, opener.Arguments());
 }
 
 TEST_F(KorvoDownFoldersTest, OpenLastFolderWithoutAnOpenerReturnsOk) {

@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "shared/settings/settings_key.h"
 #include "tests/browser_module/korvo_down_module.h"
 #include "tests/browser_module/scripted_dialogs.h"
 #include "tests/link_handoff/handoff_fixture.h"
+#include "tests/support/peers/text_file.h"
 
 namespace harvexa::test {
 namespace {
@@ -28,19 +28,15 @@ protected:
     void SetUp() override {
         HandoffTest::SetUp();
         fs::copy_file(BuiltModulePath(), program_folder_ / "Harvexa.so");
-        module_ = std::make_unique<LoadedModule>(program_folder_ / "Harvexa.so");
-        ASSERT_TRUE(module_->loaded()) << module_->error();
-        module_->SetDialogs(&dialogs_);
-        object_ = module_->CreateKorvoDown();
-        ASSERT_NE(nullptr, object_);
+        korvo_down_ = std::make_unique<LoadedKorvoDown>(program_folder_ / "Harvexa.so", dialogs_);
+        ASSERT_TRUE(korvo_down_->Ready());
     }
     void TearDown() override {
-        object_.reset();
-        module_.reset();
+        korvo_down_.reset();
         HandoffTest::TearDown();
     }
 
-    Script script() const { return Script(object_.get()); }
+    Script script() const { return korvo_down_->script(); }
     std::vector<std::string> MessageTexts() const {
         std::vector<std::string> texts;
         for (const auto& message : dialogs_.messages) texts.push_back(message.first);
@@ -49,13 +45,12 @@ protected:
     fs::path WriteListFile(const std::string& name, const std::string& text) {
         const fs::path path = dir_.path() / "lists" / name;
         fs::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << text;
+        WriteTextFile(path, text);
         return path;
     }
 
-    std::unique_ptr<LoadedModule> module_;
     ScriptedDialogs dialogs_;
-    ComRef<com::IDispatch> object_;
+    std::unique_ptr<LoadedKorvoDown> korvo_down_;
 };
 
 TEST_F(KorvoDownHandoffTest, AnEmptyListShowsTheMessageOfWhereTheLinksCameFrom) {
@@ -89,14 +84,11 @@ TEST(KorvoDownWithoutMainProgram, DisplayListSaysWhichProgramItCouldNotFind) {
     TempDir dir;
     const fs::path folder = fs::canonical(dir.path());
     fs::copy_file(BuiltModulePath(), folder / "Harvexa.so");
-    LoadedModule module(folder / "Harvexa.so");
-    ASSERT_TRUE(module.loaded()) << module.error();
     ScriptedDialogs dialogs;
-    module.SetDialogs(&dialogs);
-    ComRef<com::IDispatch> object = module.CreateKorvoDown();
-    ASSERT_NE(nullptr, object);
-    Script(object.get()).Call("AddURL", {Variant("http://site/a.zip")});
-    EXPECT_EQ(com::S_OK, Script(object.get()).Call("DisplayList").hr);
+    LoadedKorvoDown korvo_down(folder / "Harvexa.so", dialogs);
+    ASSERT_TRUE(korvo_down.Ready());
+    korvo_down.script().Call("AddURL", {Variant("http://site/a.zip")});
+    EXPECT_EQ(com::S_OK, korvo_down.script().Call("DisplayList").hr);
     ASSERT_EQ(1u, dialogs.messages.size());
     EXPECT_EQ("Unable to find " + (folder / "Harvexa").string(), dialogs.messages[0].first);
 }

@@ -55,7 +55,7 @@ TEST_F(KorvoDownMembersTest, ReadOnlyPropertiesRefuseAPutAndMethodsTheirMissingA
 
 TEST_F(KorvoDownMembersTest, ErrorInfoIsSupportedForTheScriptInterfaceOnly) {
     void* found = nullptr;
-    ASSERT_EQ(com::S_OK, object_->QueryInterface(com::ISupportErrorInfo::kIid, &found));
+    ASSERT_EQ(com::S_OK, korvo_down_.object()->QueryInterface(com::ISupportErrorInfo::kIid, &found));
     ComRef<com::ISupportErrorInfo> info(static_cast<com::ISupportErrorInfo*>(found));
     EXPECT_EQ(com::S_OK, info->InterfaceSupportsErrorInfo(browser::IKorvoDown::kIid));
     EXPECT_EQ(com::S_FALSE, info->InterfaceSupportsErrorInfo(com::IDispatch::kIid));
@@ -63,15 +63,15 @@ TEST_F(KorvoDownMembersTest, ErrorInfoIsSupportedForTheScriptInterfaceOnly) {
 }
 
 TEST_F(KorvoDownMembersTest, TheModuleCanUnloadOnlyOnceItsObjectsAreReleased) {
-    EXPECT_EQ(com::S_FALSE, module_.CanUnloadNow());
-    object_.reset();
-    EXPECT_EQ(com::S_OK, module_.CanUnloadNow());
+    EXPECT_EQ(com::S_FALSE, module().CanUnloadNow());
+    korvo_down_.Release();
+    EXPECT_EQ(com::S_OK, module().CanUnloadNow());
 }
 
 TEST_F(KorvoDownMembersTest, AnUnknownClassIsNotAvailable) {
     void* factory = reinterpret_cast<void*>(1);
     constexpr com::CLSID kOther = com::MakeGuid("{0F0E0D0C-0B0A-4908-8706-050403020100}");
-    EXPECT_EQ(com::CLASS_E_CLASSNOTAVAILABLE, module_.GetClassObject(kOther, com::IUnknown::kIid, &factory));
+    EXPECT_EQ(com::CLASS_E_CLASSNOTAVAILABLE, module().GetClassObject(kOther, com::IUnknown::kIid, &factory));
     EXPECT_EQ(nullptr, factory);
 }
 

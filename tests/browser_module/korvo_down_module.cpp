@@ -87,6 +87,19 @@ com::HRESULT Script::Put(std::string_view name, com::Variant value) const {
     return Invoke(Id(name), com::DISPATCH_PROPERTYPUT, {std::move(value)}).hr;
 }
 
+LoadedKorvoDown::LoadedKorvoDown(const std::filesystem::path& path, browser::IKorvoDownDialogs& dialogs)
+    : module_(path) {
+    if (!module_.loaded()) return;
+    module_.SetDialogs(&dialogs);
+    object_ = module_.CreateKorvoDown();
+}
+
+testing::AssertionResult LoadedKorvoDown::Ready() const {
+    if (!module_.loaded()) return testing::AssertionFailure() << module_.error();
+    if (!object_) return testing::AssertionFailure() << "no KorvoDown from the class factory";
+    return testing::AssertionSuccess();
+}
+
 std::filesystem::path BuiltModulePath() { return HARVEXA_MODULE_PATH; }
 
 }  // namespace harvexa::test

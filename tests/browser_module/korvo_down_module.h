@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "browser_module/korvo_down/korvo_down_dialogs.h"
 #include "browser_module/korvo_down/navigate_handler.h"
 #include "platform/com/dispatch.h"
@@ -69,6 +71,25 @@ public:
 
 private:
     com::IDispatch* object_;
+};
+
+// A module file loaded with one KorvoDown whose windows `dialogs` answers; the object is
+// released before the module.
+class LoadedKorvoDown {
+public:
+    LoadedKorvoDown(const std::filesystem::path& path, browser::IKorvoDownDialogs& dialogs);
+    ~LoadedKorvoDown() { object_.reset(); }
+
+    // Success once the module is loaded and the object made; else what went wrong.
+    testing::AssertionResult Ready() const;
+    const LoadedModule& module() const { return module_; }
+    Script script() const { return Script(object_.get()); }
+    void Release() { object_.reset(); }
+    com::IDispatch* object() const { return object_.get(); }
+
+private:
+    LoadedModule module_;
+    ComRef<com::IDispatch> object_;
 };
 
 // The module as built, in build/<preset>/bin.

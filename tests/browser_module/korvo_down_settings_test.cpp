@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "shared/error_log/error_log.h"
 #include "shared/settings/settings_key.h"
 #include "tests/browser_module/korvo_down_fixture.h"
+#include "tests/browser_module/scripted_dialogs.h"
+#include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
@@ -29,13 +29,6 @@ constexpr NumberSettingCase kNumberSettings[] = {
     {"PopNotifyON", 26, "PopNotON", 1},   {"WavNotOn", 27, "WavNotON", 0},
     {"AddPrefix", 32, "AddPrefix", 0},    {"alwaysUsePrefix", 33, "AlwaysUsePrefix", 0},
 };
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 using KorvoDownSettingsTest = KorvoDownTest;
 
@@ -120,23 +113,21 @@ TEST(KorvoDownModuleFolder, KDownPathFollowsTheModuleIntoAFolderWithBlanks) {
     const fs::path folder = fs::canonical(dir.path()) / "Program Files" / "App";
     fs::create_directories(folder);
     fs::copy_file(BuiltModulePath(), folder / "Harvexa.so");
-    LoadedModule module(folder / "Harvexa.so");
-    ASSERT_TRUE(module.loaded()) << module.error();
-    ComRef<com::IDispatch> object = module.CreateKorvoDown();
-    ASSERT_NE(nullptr, object);
-    EXPECT_EQ(Variant("file://" + folder.string() + "/"), Script(object.get()).Get("KDownPath").value);
+    ScriptedDialogs dialogs;
+    LoadedKorvoDown korvo_down(folder / "Harvexa.so", dialogs);
+    ASSERT_TRUE(korvo_down.Ready());
+    EXPECT_EQ(Variant("file://" + folder.string() + "/"), korvo_down.script().Get("KDownPath").value);
 }
 
 TEST(KorvoDownLogPath, IsTheErrorLogAsAFileUrlFixedAtCreation) {
     TempDir dir;
     ScopedVariable data_home("XDG_DATA_HOME", dir.path().c_str());
-    LoadedModule module(BuiltModulePath());
-    ASSERT_TRUE(module.loaded()) << module.error();
-    ComRef<com::IDispatch> object = module.CreateKorvoDown();
-    ASSERT_NE(nullptr, object);
+    ScriptedDialogs dialogs;
+    LoadedKorvoDown korvo_down(BuiltModulePath(), dialogs);
+    ASSERT_TRUE(korvo_down.Ready());
     const std::string expected = "file://" + dir.path().string() + "/KorvoComputers/Download Harvexa/error_log.html";
     ScopedVariable later("XDG_DATA_HOME", "/elsewhere");
-    EXPECT_EQ(Variant(expected), Script(object.get()).Get("LogPath").value);
+    EXPECT_EQ(Variant(expected), korvo_down.script().Get("LogPath").value);
 }
 
 TEST_F(KorvoDownSettingsTest, ClearLogWritesTheErrorLogsEmptyPage) {
@@ -144,12 +135,12 @@ TEST_F(KorvoDownSettingsTest, ClearLogWritesTheErrorLogsEmptyPage) {
     ScopedVariable data_home("XDG_DATA_HOME", dir.path().c_str());
     const fs::path log = CErrorLog::LogFilePath();
     fs::create_directories(log.parent_path());
-    std::ofstream(log) << "<html>failures</html>";
+    WriteTextFile(log, "<html>failures</html>");
 
     EXPECT_EQ(com::S_OK, script().Call("ClearLog").hr);
-    const std::string cleared = ReadFile(log);
+    const std::string cleared = ReadTextFile(log);
     ASSERT_TRUE(CErrorLog().WriteEmpty(FinalLineEnding::Written));
-    EXPECT_EQ(ReadFile(log), cleared);
+    EXPECT_EQ(ReadTextFile(log), cleared);
     EXPECT_NE(std::string::npos, cleared.find("<p>Log is empty</p>"));
     EXPECT_TRUE(dialogs_.messages.empty());
 }
@@ -157,7 +148,7 @@ TEST_F(KorvoDownSettingsTest, ClearLogWritesTheErrorLogsEmptyPage) {
 TEST_F(KorvoDownSettingsTest, ClearLogShowsTheFileErrorWhenTheLogCannotBeWritten) {
     TempDir dir;
     // A file where the log's folder should be: nothing can be created below it.
-    std::ofstream(dir.path() / "KorvoComputers") << "not a folder";
+    WriteTextFile(dir.path() / "KorvoComputers", "not a folder");
     ScopedVariable data_home("XDG_DATA_HOME", dir.path().c_str());
     EXPECT_EQ(com::S_OK, script().Call("ClearLog").hr);
     ASSERT_EQ(1u, dialogs_.messages.size());

@@ -10,7 +10,7 @@ using com::Variant;
 class KorvoDownSoundTest : public KorvoDownTest {
 protected:
     void TearDown() override {
-        if (object_) script().Call("StopWave");
+        if (korvo_down_.object() != nullptr) script().Call("StopWave");
     }
     Variant Playing() const { return script().Get("bPlayingWave").value; }
 };

@@ -2,12 +2,12 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "tests/browser_module/korvo_down_module.h"
 #include "tests/e2e/harvexa_windows.h"
 #include "tests/support/display/display_windows.h"
 #include "tests/support/peers/child_process.h"
+#include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
@@ -16,13 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 // KorvoDown's own Qt windows in a host process that has no QApplication, on a display of the
 // test's own, answered with keys as a user would.
@@ -38,7 +31,7 @@ protected:
     // The host's report once it has ended.
     std::string Finished(ChildProcess& host) {
         EXPECT_EQ(std::optional<int>(0), host.WaitForExit(std::chrono::seconds(20)));
-        return ReadFile(output_);
+        return ReadTextFile(output_);
     }
     json Shown(const std::string& title) {
         json window;

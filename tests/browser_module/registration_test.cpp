@@ -4,13 +4,13 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 
 #include "platform/registry/registry.h"
 #include "shared/settings/registry_key.h"
 #include "shared/settings/settings_key.h"
 #include "tests/browser_module/korvo_down_module.h"
 #include "tests/browser_module/scripted_dialogs.h"
+#include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
@@ -86,13 +86,6 @@ testing::AssertionResult SameLines(const Lines& expected, const Lines& actual) {
     }
     if (missing.empty() && unexpected.empty()) return testing::AssertionSuccess();
     return testing::AssertionFailure() << "missing:" << missing << "\nnot expected:" << unexpected;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream file(path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 class RegistrationTest : public testing::Test {
@@ -286,7 +279,7 @@ TEST_F(RegistrationTest, RegisteringWritesTheEmptyErrorLogAndUnregisteringDelete
     fs::create_directories(error_log_.parent_path());
     std::ofstream(error_log_) << "<html>failures of the last job</html>";
     ASSERT_EQ(com::S_OK, module_.RegisterServer());
-    EXPECT_NE(std::string::npos, ReadFile(error_log_).find("<p>Log is empty</p>"));
+    EXPECT_NE(std::string::npos, ReadTextFile(error_log_).find("<p>Log is empty</p>"));
     ASSERT_EQ(com::S_OK, module_.UnregisterServer());
     EXPECT_FALSE(fs::exists(error_log_));
 }
@@ -306,7 +299,7 @@ TEST_F(RegistrationTest, TheNativeHostManifestsNameTheHostBesideTheModuleAndGoAg
         SCOPED_TRACE(folder.string());
         const fs::path file = folder / "com.korvocomputers.harvexa.json";
         ASSERT_TRUE(fs::exists(file));
-        const nlohmann::json manifest = nlohmann::json::parse(ReadFile(file));
+        const nlohmann::json manifest = nlohmann::json::parse(ReadTextFile(file));
         EXPECT_EQ("com.korvocomputers.harvexa", manifest["name"]);
         EXPECT_EQ("stdio", manifest["type"]);
         EXPECT_EQ((module_path_.parent_path() / "HarvexaHost").string(), manifest["path"]);
