@@ -30,8 +30,10 @@ protected:
     }
     // The host's report once it has ended.
     std::string Finished(ChildProcess& host) {
-        EXPECT_EQ(std::optional<int>(0), host.WaitForExit(std::chrono::seconds(20)));
-        return ReadTextFile(output_);
+        const std::optional<int> exit_code = host.WaitForExit(std::chrono::seconds(20));
+        const std::string report = ReadTextFile(output_);
+        EXPECT_EQ(std::optional<int>(0), exit_code) << report;
+        return report;
     }
     json Shown(const std::string& title) {
         json window;
