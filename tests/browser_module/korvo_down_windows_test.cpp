@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "shared/settings/settings_key.h"
@@ -32,6 +33,19 @@ std::vector<std::string> TypingKeys(const std::string& text) {
         }
     }
     return keys;
+}
+
+// A list of the window shows a row whose first cell is `text`.
+std::function<bool(const json&)> ListsRow(const std::string& text) {
+    return [text](const json& window) {
+        for (const json& control : window.value("controls", json::array())) {
+            for (const json& row : control.value("rows", json::array())) {
+                const json cells = row.value("cells", json::array());
+                if (!cells.empty() && cells[0] == text) return true;
+            }
+        }
+        return false;
+    };
 }
 
 // KorvoDown's own Qt windows in a host process that has no QApplication, on a display of the
@@ -161,6 +175,9 @@ TEST_F(KorvoDownWindowsTest, ImportURLsProposesTheLastListAndReportsOneWithoutUr
     ASSERT_TRUE(SettingsKey().WriteString("ListFileName", "old links.txt"));
     ChildProcess& host = StartHost({"ImportURLs"});
 
+    // Return right away could come before the dialog has read the folder it proposes.
+    json dialog;
+    ASSERT_TRUE(probe_.WaitForWindow("Open", "it lists the last list", ListsRow("old links.txt"), dialog));
     std::string window;
     ASSERT_TRUE(windows_.WaitFor("Open", window));
     ASSERT_TRUE(windows_.SendKeys(window, {"Return"}));
