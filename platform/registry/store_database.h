@@ -56,12 +56,12 @@ public:
         sqlite3_stmt* statement_;
     };
 
-    // Changes when another connection has committed since it was last asked; inside a
-    // transaction it is that of the transaction's snapshot.
     // Writes fail with kErrorAccessDenied, and changes by others are not seen: the owner
     // keeps such a connection for one call only.
     bool ReadOnly() const { return read_only_; }
 
+    // Changes when another connection has committed since it was last asked; inside a
+    // transaction it is that of the transaction's snapshot.
     std::int64_t DataVersion();
     std::int64_t LastInsertId() const;
     int Changes() const;
