@@ -86,6 +86,30 @@ TEST_F(SizeQueryTest, EachRowGetsItsSizeOrTheReasonItCannotBeFetched) {
     }
 }
 
+TEST_F(SizeQueryTest, HeadLinesEndedByABareLineFeedAreReadLineByLine) {
+    ScriptedReply file = GeneratedReply(2400016, 1);
+    file.bare_line_feeds = true;
+    ScriptedHttpServer other(ByTarget({{"/b.bin", file}}));
+    ScriptedReply redirect = RedirectReply(302, other.Url("/b.bin"));
+    redirect.headers.emplace_back("Set-Cookie", "sid=SECRET");
+    redirect.bare_line_feeds = true;
+    ScriptedHttpServer server(ByTarget({{"/moved", redirect}, {"/b.bin", file}}));
+    PickerRows rows({{server.Url("/moved")}, {server.Url("/b.bin")}});
+
+    Check(rows);
+
+    for (std::size_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(rows.Row(row).url);
+        EXPECT_EQ("2.28 MB", rows.Row(row).size_text);
+        EXPECT_TRUE(rows.Row(row).ticked);
+    }
+    EXPECT_THAT(rows.Sizes(), ElementsAre(2400016u, 2400016u));
+    const std::vector<RecordedRequest> requests = other.Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("GET /b.bin HTTP/1.1", requests[0].request_line);
+    EXPECT_EQ(std::nullopt, requests[0].Header("Cookie"));
+}
+
 TEST_F(SizeQueryTest, ANetworkErrorShowsThePlatformsMessage) {
     PickerRows rows({{"http://127.0.0.1:" + std::to_string(PickFreePort()) + "/a.zip"}});
 

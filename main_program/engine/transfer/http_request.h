@@ -54,7 +54,8 @@ public:
 
     // 0 when no answer came.
     unsigned StatusCode() const { return status_code_; }
-    // The head of the final answer: status line and header lines, each ending with "\r\n".
+    // The head of the final answer: status line and header lines as the server ended them,
+    // with "\r\n" or a bare "\n".
     const std::string& RawHeaders() const { return raw_headers_; }
 
     BodyEnd ReceiveBody(BodyConsumer& consumer);
