@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "shared/settings/settings_key.h"
 #include "tests/size_query/size_query_fixture.h"
@@ -211,6 +212,28 @@ TEST_F(SizeQueryTest, AStopGivesUpARequestStillWaitingForItsAnswer) {
 
     EXPECT_EQ("Checking...", rows.Row(0).size_text);
     EXPECT_EQ("Please wait...", rows.Row(1).size_text);
+}
+
+TEST_F(SizeQueryTest, ARowTakesItsSizeFromTheHeadWithoutWaitingForTheBody) {
+    // The head comes at once, the body only when the server stops: longer than this test may take.
+    ScriptedReply paused = GeneratedReply(1000, 1);
+    paused.hold_after = 0;
+    paused.hold_for = 120s;
+    ScriptedHttpServer server([paused](const RecordedRequest&) { return paused; });
+    PickerRows rows({{server.Url("/1.zip")}, {server.Url("/2.zip")}});
+    // The product's own time-outs, under which a wait for the body would last the whole pause.
+    CSizeQuery query(rows, credentials_, certificates_);
+    query.Start();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (rows.Row(1).size_text != "1000 bytes" && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+
+    EXPECT_EQ("1000 bytes", rows.Row(0).size_text);
+    EXPECT_EQ("1000 bytes", rows.Row(1).size_text);
+    EXPECT_THAT(rows.Sizes(), ElementsAre(1000u, 1000u));
+    query.Stop();
+    query.Wait();
 }
 
 TEST_F(SizeQueryTest, ConsecutiveRowsOnOneServerShareAConnection) {
