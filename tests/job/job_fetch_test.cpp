@@ -45,6 +45,21 @@ TEST_F(JobTest, FileUrlsAreCopiedByTheSystemDownloader) {
     }
 }
 
+TEST_F(JobTest, AFileUrlNamingAFolderFailsLikeAMissingFile) {
+    std::filesystem::create_directory(dir_.File("folder.bin"));
+    const std::string folder_url = "file://" + dir_.File("folder.bin");
+    const std::string missing_url = "file://" + dir_.File("missing.bin");
+    MakeJob({Entry(folder_url, "folder.bin"), Entry(missing_url, "missing.bin")});
+
+    RunToEnd();
+
+    EXPECT_EQ(0, job_->FilesDownloaded());
+    EXPECT_EQ(0u, job_->BytesTransferred());
+    EXPECT_FALSE(std::filesystem::exists(downloads_ + "folder.bin"));
+    const std::string reason = "Error IE = 0x800C0006\r\nCouldn't read a file:// file\r\n";
+    EXPECT_EQ(ExpectedRow(folder_url, reason) + ExpectedRow(missing_url, reason), ErrorLogRows(ErrorLogText()));
+}
+
 TEST_F(JobTest, DownloadType1FetchesWithTheSystemDownloaderWhichNeverResumes) {
     ScriptedHttpServer server([](const RecordedRequest& request) {
         return request.Target() == "/a.bin" ? GeneratedReply(30000, kSeed) : TextReply(404, "not here");

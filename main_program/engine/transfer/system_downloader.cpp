@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdio>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -26,6 +28,25 @@ std::string HiddenPartName(const std::string& localPath) {
     return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
 }
 
+// libcurl reads a folder named by a file URL as an empty file; there is no file to copy.
+bool NamesAFolder(const std::string& url) {
+    CURLU* parts = curl_url();
+    if (parts == nullptr) return false;
+    char* scheme = nullptr;
+    char* path = nullptr;
+    bool folder = false;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && std::string_view(scheme) == "file" &&
+        curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
+        struct stat status {};
+        folder = ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    }
+    curl_free(path);
+    curl_free(scheme);
+    curl_url_cleanup(parts);
+    return folder;
+}
+
 class SystemDownload {
 public:
     SystemDownload(CBindProgress& callback, TransferControl* control) : callback_(callback), control_(control) {}
@@ -39,6 +60,7 @@ public:
     SystemDownloadResult Run(const std::string& url, const std::string& localPath, const TransferTimeouts& timeouts) {
         easy_ = curl_easy_init();
         if (easy_ == nullptr) return Failure(CURLE_OUT_OF_MEMORY);
+        if (NamesAFolder(url)) return Failure(CURLE_FILE_COULDNT_READ_FILE);
         const std::string part_path = HiddenPartName(localPath);
         fd_ = ::open(part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ < 0) return Failure(CURLE_WRITE_ERROR);
