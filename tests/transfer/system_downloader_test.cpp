@@ -115,6 +115,7 @@ TEST_F(SystemDownloaderTest, AbortEndsAStalledDownloadPromptly) {
     ASSERT_EQ(std::future_status::ready, download.wait_for(5s));
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
     EXPECT_EQ(com::E_ABORT, download.get().result);
+    EXPECT_TRUE(FolderEntries().empty());
 }
 
 TEST(SystemDownloadFailureText, SaysSoWhenThereIsNoMessage) {

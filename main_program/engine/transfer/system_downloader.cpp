@@ -1,6 +1,7 @@
 #include "main_program/engine/transfer/system_downloader.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <string_view>
@@ -20,12 +21,26 @@ namespace {
 
 constexpr long kMaximumRedirects = 20;
 
-std::string HiddenPartName(const std::string& localPath) {
+// The partial file's hidden name is short and says nothing of the target's, so it fits
+// wherever the target's name fits.
+struct HiddenPart {
+    int fd = -1;
+    std::string path;
+};
+
+HiddenPart CreateHiddenPart(const std::string& localPath) {
     static std::atomic<unsigned> counter{0};
+    constexpr int kAttempts = 100;
     const std::size_t slash = localPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : localPath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? localPath : localPath.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string path = folder + ".harvexa-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return {fd, std::move(path)};
+        // A name left behind by an earlier process of the same id.
+        if (errno != EEXIST) break;
+    }
+    return {};
 }
 
 // libcurl reads a folder named by a file URL as an empty file; there is no file to copy.
@@ -61,9 +76,10 @@ public:
         easy_ = curl_easy_init();
         if (easy_ == nullptr) return Failure(CURLE_OUT_OF_MEMORY);
         if (NamesAFolder(url)) return Failure(CURLE_FILE_COULDNT_READ_FILE);
-        const std::string part_path = HiddenPartName(localPath);
-        fd_ = ::open(part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0) return Failure(CURLE_WRITE_ERROR);
+        HiddenPart part = CreateHiddenPart(localPath);
+        if (part.fd < 0) return Failure(CURLE_WRITE_ERROR);
+        fd_ = part.fd;
+        const std::string& part_path = part.path;
 
         Configure(url, timeouts);
         TransferDriver driver(easy_, control_, timeouts.stall);
