@@ -36,9 +36,10 @@ public:
 
 // One GET request over HTTP/1.1 in a session, in two steps as the platform's request
 // objects work: Send waits for the head of the answer (status and headers) and returns as
-// soon as it is in, without waiting for a body byte; ReceiveBody then takes the body. Redirects are not followed. Credentials the session holds for the
-// server are offered (libcurl picks the scheme the server asks for); a certificate the
-// session trusts for the server is accepted without verifying its issuer.
+// soon as it is in, without waiting for a body byte; ReceiveBody then takes the body.
+// Redirects are not followed. Credentials the session holds for the server are offered
+// (libcurl picks the scheme the server asks for); a certificate the session trusts for the
+// server is accepted without verifying its issuer.
 class HttpRequest {
 public:
     enum class SendEnd { Answered, Failed, Aborted };

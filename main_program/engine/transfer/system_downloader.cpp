@@ -37,7 +37,7 @@ HiddenPart CreateHiddenPart(const std::string& localPath) {
         std::string path = folder + ".harvexa-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) return {fd, std::move(path)};
-        // A name left behind by an earlier process of the same id.
+        // A name taken is one left behind by an earlier process of the same id: try the next.
         if (errno != EEXIST) break;
     }
     return {};
