@@ -98,14 +98,17 @@ bool WaitForSize(const std::string& path, std::uint64_t size, Running running) {
     return true;
 }
 
-std::uint64_t RangeStart(const std::string& range) {
-    return range.starts_with("bytes=") ? std::stoull(range.substr(6)) : 0;
+// Where the body of a logged request ended in the file: its range start plus the bytes sent.
+std::uint64_t EndOffset(const NginxRequest& request) {
+    const std::uint64_t start = request.range.starts_with("bytes=") ? std::stoull(request.range.substr(6)) : 0;
+    return start + request.body_bytes;
 }
 
-// A first run is killed past 4 GiB; the next run resumes the file from there, is broken by
-// the server past 4 GiB and continues to the end. Range requests ask for rest of the file
-// in full 64-bit offsets; the counters and the progress texts hold sizes beyond 32 bits.
-TEST_F(JobTest, AFileBeyond4GiBIsResumedAfterAKillAndContinuedAfterABreak) {
+// The first run is broken by the server past 4 GiB (the process stopped, it takes nothing),
+// continues, and is killed; the next run resumes the file from there, is broken again while
+// paused and continues to the end. Range requests ask for the rest of the file in full 64-bit
+// offsets; the counters and the progress texts hold sizes beyond 32 bits.
+TEST_F(JobTest, AFileBeyond4GiBIsContinuedAfterBreaksAndResumedAfterAKill) {
     // The copy is a real 4.5 GiB on disk (the source is sparse); it lives in the test's own
     // folder, which goes when the test ends, whatever the outcome.
     struct statvfs space {};
@@ -115,10 +118,10 @@ TEST_F(JobTest, AFileBeyond4GiBIsResumedAfterAKillAndContinuedAfterABreak) {
     }
     NginxPeer nginx;
     // Plain requests at full speed up to just past 4 GiB, then slowly, so the first run is
-    // surely killed before its end; range requests slowly from their start. A client that
-    // takes nothing for a second loses its connection.
+    // surely stopped and killed before its end; range requests slowly from their start. A
+    // client that takes nothing for a few seconds loses its connection.
     nginx.AddLocation(
-        "location /big/ { send_timeout 1s; set $rate_after 4100m; if ($http_range) { set $rate_after 0; } "
+        "location /big/ { send_timeout 5s; set $rate_after 4100m; if ($http_range) { set $rate_after 0; } "
         "limit_rate_after $rate_after; limit_rate 64m; }");
     ASSERT_TRUE(nginx.Start());
     ASSERT_NO_FATAL_FAILURE(WriteSparseSource(nginx.DocumentRoot() / "big" / "big.bin"));
@@ -127,18 +130,27 @@ TEST_F(JobTest, AFileBeyond4GiBIsResumedAfterAKillAndContinuedAfterABreak) {
     // "SF Action" 4: an existing file is resumed. The runner shares this test's settings.
     ASSERT_TRUE(SettingsKey().WriteDword(settings::kSfAction, 4));
 
+    // Requests are logged as they end; each one's successor continues where it ended.
+    std::size_t first_break = 0;
     std::uint64_t killed_at = 0;
     {
         ChildProcess first({JOB_RUNNER_PATH, url, local}, dir_.File("first.out"));
-        ASSERT_TRUE(WaitForSize(local, k4GiB + 32 * kMiB, [&] { return first.Running(); }))
-            << "the first run ended or stalled before 4 GiB + 32 MiB";
+        const auto running = [&] { return first.Running(); };
+        ASSERT_TRUE(WaitForSize(local, k4GiB + 32 * kMiB, running)) << "the first run ended or stalled before 4 GiB";
+        first_break = nginx.Requests().size();
+        ASSERT_EQ(0, kill(first.pid(), SIGSTOP));
+        const std::size_t ended = nginx.WaitForRequests(first_break + 1, 60s).size();
+        const std::uint64_t stopped_at = SizeOf(local);
+        ASSERT_EQ(0, kill(first.pid(), SIGCONT));
+        ASSERT_EQ(first_break + 1, ended) << "the server did not end the stopped run's request";
+        ASSERT_TRUE(WaitForSize(local, stopped_at + 32 * kMiB, running)) << "the first run did not continue";
         ASSERT_EQ(0, kill(first.pid(), SIGKILL));
         EXPECT_EQ(128 + SIGKILL, first.WaitForExit(10s));
         killed_at = SizeOf(local);
     }
-    ASSERT_GT(killed_at, k4GiB);
     ASSERT_LT(killed_at, kSize);
-    ASSERT_EQ(1u, nginx.WaitForRequests(1, 30s).size());
+    const std::size_t resume = first_break + 2;
+    ASSERT_EQ(resume, nginx.WaitForRequests(resume, 30s).size());
 
     struct Shown {
         std::string status;
@@ -156,7 +168,7 @@ TEST_F(JobTest, AFileBeyond4GiBIsResumedAfterAKillAndContinuedAfterABreak) {
     ASSERT_TRUE(WaitForSize(local, killed_at + 32 * kMiB, [&] { return !observer_.WaitForClose(0ms); }))
         << "the resumed run ended before it could be paused";
     job_->Pause();
-    const std::vector<NginxRequest> before_resume = nginx.WaitForRequests(2, 60s);
+    const std::size_t ended = nginx.WaitForRequests(resume + 1, 60s).size();
     job_->Resume();
     ASSERT_TRUE(observer_.WaitForClose(180s));
     job_->Stop();
@@ -165,17 +177,20 @@ TEST_F(JobTest, AFileBeyond4GiBIsResumedAfterAKillAndContinuedAfterABreak) {
     EXPECT_EQ(kSize, job_->BytesTransferred());
     EXPECT_TRUE(HoldsTheSource(local));
 
-    ASSERT_EQ(2u, before_resume.size()) << "the server did not end the paused request";
-    const std::vector<NginxRequest> requests = nginx.WaitForRequests(3);
-    ASSERT_EQ(3u, requests.size());
-    EXPECT_EQ("", requests[0].range);
-    EXPECT_EQ("bytes=" + std::to_string(killed_at) + "-", requests[1].range);
-    EXPECT_EQ(206, requests[1].status);
-    const std::uint64_t broken_at = RangeStart(requests[2].range);
-    EXPECT_GE(broken_at, killed_at + 32 * kMiB) << requests[2].range;
-    EXPECT_LT(broken_at, kSize);
-    EXPECT_EQ(206, requests[2].status);
-    EXPECT_EQ(kSize - broken_at, requests[2].body_bytes);
+    ASSERT_EQ(resume + 1, ended) << "the server did not end the paused request";
+    const std::vector<NginxRequest> requests = nginx.WaitForRequests(resume + 2);
+    ASSERT_EQ(resume + 2, requests.size());
+    // The first run: broken past 4 GiB, continued from there with the bytes sent so far, killed.
+    EXPECT_GT(EndOffset(requests[first_break]), k4GiB + 32 * kMiB);
+    EXPECT_EQ("bytes=" + std::to_string(EndOffset(requests[first_break])) + "-", requests[first_break + 1].range);
+    EXPECT_EQ(206, requests[first_break + 1].status);
+    // The second run: resumed from the killed run's length, broken while paused, continued.
+    EXPECT_EQ("bytes=" + std::to_string(killed_at) + "-", requests[resume].range);
+    EXPECT_EQ(206, requests[resume].status);
+    EXPECT_GT(EndOffset(requests[resume]), killed_at + 32 * kMiB);
+    EXPECT_EQ("bytes=" + std::to_string(EndOffset(requests[resume])) + "-", requests[resume + 1].range);
+    EXPECT_EQ(206, requests[resume + 1].status);
+    EXPECT_EQ(kSize, EndOffset(requests[resume + 1]));
 
     ASSERT_FALSE(shown.empty());
     const std::regex beyond_4gib(R"(4\.(0[0-9]|[1-4][0-9]|50) GB of 4\.50 GB)");
