@@ -33,6 +33,10 @@ std::size_t OpenDescriptors() { return CountEntries("/proc/self/fd"); }
 TEST_F(KorvoBarTest, WhenTheViewGoesTheWatchersStopAndEveryObjectIsClosed) {
     auto job = StartJob();
     BarPage page;
+    // A first view, so that threads a runtime starts with the process's first thread
+    // (ThreadSanitizer's) are there before counting.
+    ASSERT_EQ(com::S_OK, page.Call("AttachChannel"));
+    ASSERT_EQ(com::S_OK, page.Call("DetachChannel"));
     const std::size_t threads = ThreadCount();
     const std::size_t descriptors = OpenDescriptors();
     for (int round = 1; round <= 2; ++round) {
