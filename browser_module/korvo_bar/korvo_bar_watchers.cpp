@@ -55,12 +55,20 @@ bool KorvoBar::TakeJobError(std::stop_token stop) {
 }
 
 void KorvoBar::RunErrorWatcher(std::stop_token stop) {
+    // The signal taken right after passing one on is most likely that one coming back: it is
+    // shown once more but not passed on again, or a page that clears the flag at once would
+    // be told of one failed job every five seconds without end.
+    bool passedOn = false;
     while (!stop.stop_requested()) {
         if (!TakeJobError(stop)) {
+            passedOn = false;
             PauseUnlessStopped(stop, kNoJobErrorPause);
-        } else if (download_error_ == 0) {
+        } else if (download_error_ != 0) {
+            passedOn = false;
+        } else {
             // Passed on for the other side bars, in this process and in others.
-            channel_.PassOnJobError();
+            if (!passedOn) channel_.PassOnJobError();
+            passedOn = !passedOn;
             download_error_ = 1;
             PauseUnlessStopped(stop, kAfterJobErrorPause);
         }

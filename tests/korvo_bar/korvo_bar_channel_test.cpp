@@ -80,7 +80,14 @@ TEST_F(KorvoBarTest, AJobWithFailuresSetsDownloadErrorAgainWhenThePageClearsIt) 
     ASSERT_EQ(com::S_OK, page.Put("DownloadError", com::Variant(std::int32_t{0})));
     EXPECT_EQ(0, page.Long("DownloadError"));
     // The bar passed the signal on and takes it back after its five-second pause.
-    EXPECT_TRUE(Eventually([&] { return page.Long("DownloadError") == 1; }, 15s));
+    ASSERT_TRUE(Eventually([&] { return page.Long("DownloadError") == 1; }, 15s));
+    // Once more only: one failed job is not told again and again.
+    ASSERT_EQ(com::S_OK, page.Put("DownloadError", com::Variant(std::int32_t{0})));
+    const auto until = Clock::now() + 12s;
+    while (Clock::now() < until) {
+        ASSERT_EQ(0, page.Long("DownloadError"));
+        std::this_thread::sleep_for(50ms);
+    }
 }
 
 TEST_F(KorvoBarTest, ANewWavePathIsNoticed) {
