@@ -18,12 +18,12 @@ KorvoBar::~KorvoBar() { DetachChannel(); }
 bool KorvoBar::AttachChannel() {
     if (channel_open_) return true;
     if (!channel_.AttachChannel()) return false;
-    const bool created = watchers_.Add([this](std::stop_token stop) { RunProgressWatcher(stop); }) &&
-                         watchers_.Add([this](std::stop_token stop) { RunErrorWatcher(stop); }) &&
-                         watchers_.Add([this](std::stop_token stop) { RunWavePathWatcher(stop); });
+    const bool followsJobs = watchers_.Add([this](std::stop_token stop) { RunProgressWatcher(stop); });
+    watchers_.Add([this](std::stop_token stop) { RunErrorWatcher(stop); });
+    watchers_.Add([this](std::stop_token stop) { RunWavePathWatcher(stop); });
     channel_open_ = true;
-    // Threads that were created wait at the gate; when one was refused none of them runs.
-    if (created) {
+    // The watchers created wait at the gate; without the progress watcher none of them runs.
+    if (followsJobs) {
         watchers_.OpenGate();
     } else {
         watchers_.StopAll();

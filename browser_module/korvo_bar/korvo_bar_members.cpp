@@ -45,6 +45,24 @@ HRESULT PutLong(KorvoBar& self, Arguments args, Variant&) {
     return S_OK;
 }
 
+template <void (KorvoBar::*Command)()>
+HRESULT RunCommand(KorvoBar& self, Arguments, Variant&) {
+    (self.*Command)();
+    return S_OK;
+}
+
+template <std::int32_t (KorvoBar::*Flag)() const>
+HRESULT GetFlag(KorvoBar& self, Arguments, Variant& result) {
+    result = (self.*Flag)();
+    return S_OK;
+}
+
+template <void (KorvoBar::*SetFlag)(std::int32_t)>
+HRESULT PutFlag(KorvoBar& self, Arguments args, Variant&) {
+    (self.*SetFlag)(args[0].long_value());
+    return S_OK;
+}
+
 using T = CBarDisplay::Texts;
 using S = BarSettings;
 namespace s = settings;
@@ -57,11 +75,7 @@ constexpr Member kMembers[] = {
     {"IEMsg", id::kIEMsg, kGet, {}, GetText<&T::current>},
     {"CustomMsg", id::kCustomMsg, kGet, {}, GetText<&T::status>},
     {"PercDone", id::kPercDone, kGet, {}, GetText<&T::percent>},
-    {"AbortDownload", id::kAbortDownload, kMethod, {},
-     [](KorvoBar& self, Arguments, Variant&) {
-         self.AbortDownload();
-         return S_OK;
-     }},
+    {"AbortDownload", id::kAbortDownload, kMethod, {}, RunCommand<&KorvoBar::AbortDownload>},
     {"ProxyType", id::kProxyType, kGet, {}, GetShort<&S::proxyType>},
     {"ProxyType", id::kProxyType, kPut, {VarType::Short}, PutShort<&S::proxyType, &s::kProxyType>},
     {"DownloadMethod", id::kDownloadMethod, kGet, {}, GetShort<&S::downloadMethod>},
@@ -78,21 +92,9 @@ constexpr Member kMembers[] = {
      }},
     {"ProxyPort", id::kProxyPort, kGet, {}, GetShort<&S::proxyPort>},
     {"ProxyPort", id::kProxyPort, kPut, {VarType::Short}, PutShort<&S::proxyPort, &s::kProxyPort>},
-    {"SkipCurrent", id::kSkipCurrent, kMethod, {},
-     [](KorvoBar& self, Arguments, Variant&) {
-         self.SkipCurrent();
-         return S_OK;
-     }},
-    {"DownloadError", id::kDownloadError, kGet, {},
-     [](KorvoBar& self, Arguments, Variant& result) {
-         result = self.DownloadError();
-         return S_OK;
-     }},
-    {"DownloadError", id::kDownloadError, kPut, {VarType::Long},
-     [](KorvoBar& self, Arguments args, Variant&) {
-         self.SetDownloadError(args[0].long_value());
-         return S_OK;
-     }},
+    {"SkipCurrent", id::kSkipCurrent, kMethod, {}, RunCommand<&KorvoBar::SkipCurrent>},
+    {"DownloadError", id::kDownloadError, kGet, {}, GetFlag<&KorvoBar::DownloadError>},
+    {"DownloadError", id::kDownloadError, kPut, {VarType::Long}, PutFlag<&KorvoBar::SetDownloadError>},
     {"PauseDownload", id::kPauseDownload, kMethod, {},
      [](KorvoBar& self, Arguments, Variant&) { return self.PauseDownload(); }},
     {"PauseON", id::kPauseON, kGet, {},
@@ -102,21 +104,9 @@ constexpr Member kMembers[] = {
      }},
     {"SFAction", id::kSFAction, kGet, {}, GetShort<&S::sfAction>},
     {"SFAction", id::kSFAction, kPut, {VarType::Short}, PutShort<&S::sfAction, &s::kSfAction>},
-    {"ExportLinks", id::kExportLinks, kMethod, {},
-     [](KorvoBar& self, Arguments, Variant&) {
-         self.ExportLinks();
-         return S_OK;
-     }},
-    {"WavePathChanged", id::kWavePathChanged, kGet, {},
-     [](KorvoBar& self, Arguments, Variant& result) {
-         result = self.WavePathChanged();
-         return S_OK;
-     }},
-    {"WavePathChanged", id::kWavePathChanged, kPut, {VarType::Long},
-     [](KorvoBar& self, Arguments args, Variant&) {
-         self.SetWavePathChanged(args[0].long_value());
-         return S_OK;
-     }},
+    {"ExportLinks", id::kExportLinks, kMethod, {}, RunCommand<&KorvoBar::ExportLinks>},
+    {"WavePathChanged", id::kWavePathChanged, kGet, {}, GetFlag<&KorvoBar::WavePathChanged>},
+    {"WavePathChanged", id::kWavePathChanged, kPut, {VarType::Long}, PutFlag<&KorvoBar::SetWavePathChanged>},
     {"graterOn", id::kGraterOn, kGet, {}, GetLong<&S::graterOn>},
     {"graterOn", id::kGraterOn, kPut, {VarType::Long}, PutLong<&S::graterOn, &s::kGraterOn>},
     {"graterSize", id::kGraterSize, kGet, {}, GetLong<&S::graterSize>},
@@ -129,18 +119,10 @@ constexpr Member kMembers[] = {
     {"smallerSize", id::kSmallerSize, kPut, {VarType::Long}, PutLong<&S::smallerSize, &s::kSmallerSize>},
     {"smallerType", id::kSmallerType, kGet, {}, GetLong<&S::smallerType>},
     {"smallerType", id::kSmallerType, kPut, {VarType::Long}, PutLong<&S::smallerType, &s::kSmallerType>},
-    {"ShowProgressWindow", id::kShowProgressWindow, kMethod, {},
-     [](KorvoBar& self, Arguments, Variant&) {
-         self.ShowProgressWindow();
-         return S_OK;
-     }},
+    {"ShowProgressWindow", id::kShowProgressWindow, kMethod, {}, RunCommand<&KorvoBar::ShowProgressWindow>},
     {"AttachChannel", id::kAttachChannel, kMethod, {},
      [](KorvoBar& self, Arguments, Variant&) { return self.AttachChannel() ? S_OK : com::S_FALSE; }},
-    {"DetachChannel", id::kDetachChannel, kMethod, {},
-     [](KorvoBar& self, Arguments, Variant&) {
-         self.DetachChannel();
-         return S_OK;
-     }},
+    {"DetachChannel", id::kDetachChannel, kMethod, {}, RunCommand<&KorvoBar::DetachChannel>},
     {"BarPosition", id::kBarPosition, kGet, {},
      [](KorvoBar& self, Arguments, Variant& result) {
          result = static_cast<std::int32_t>(self.Display().barPosition);
