@@ -8,6 +8,7 @@
 
 #include "main_program/grab/grab_links.h"
 #include "main_program/grab/page_source.h"
+#include "platform/program_info/program_info.h"
 #include "platform/shell/known_folders.h"
 #include "shared/link_handoff/handoff_writer.h"
 
@@ -24,11 +25,23 @@ enum ExitStatus {
 
 constexpr char kUsageText[] =
     "Usage: HarvexaGrab PAGE\n"
+    "       HarvexaGrab --help | --version\n"
     "Hands the links of PAGE that match the file type filter to a new Download Harvexa picker.\n"
     "PAGE is an http:// or https:// URL, a saved HTML file, or - to read URLs one per line\n"
     "from standard input (sent without a referer).\n"
     "Exit status: 0 handed off, 1 no matching links, 2 usage, 3 page not read,\n"
     "4 main program not found, 5 hand-off not completed.\n";
+
+constexpr char kEnvironmentText[] =
+    "\n"
+    "Environment:\n"
+    "  DISPLAY, WAYLAND_DISPLAY  the desktop the picker is shown on (one of them is needed)\n"
+    "  HARVEXA_REGISTRY          the settings file (the file-type list, the proxy), instead of\n"
+    "                            $XDG_CONFIG_HOME/KorvoComputers/registry.sqlite (~/.config/...)\n"
+    "  HARVEXA_OBJECT_NAMESPACE  keeps the links of separate test runs apart\n"
+    "  http_proxy, https_proxy, all_proxy, no_proxy\n"
+    "                            the system's proxy, used when \"Proxy Type\" is 1 (the default)\n"
+    "  SSL_CERT_FILE, SSL_CERT_DIR  trusted certificates for https pages\n";
 
 class PrintedMessages : public harvexa::IHandoffMessages {
 public:
@@ -69,8 +82,11 @@ int HandOff(const std::vector<std::string>& links, const std::string& referer) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::string(argv[1]) == "-h" || std::string(argv[1]) == "--help")) {
-        std::cout << kUsageText;
+    if (const harvexa::InfoSwitch info = harvexa::FindInfoSwitch(argc, argv); info != harvexa::InfoSwitch::None) {
+        return harvexa::PrintInfo(info, "HarvexaGrab", std::string(kUsageText) + kEnvironmentText, std::cout);
+    }
+    if (argc == 2 && std::string(argv[1]) == "-h") {
+        std::cout << kUsageText << kEnvironmentText;
         return kHandedOff;
     }
     if (argc != 2 || argv[1][0] == '\0') {
