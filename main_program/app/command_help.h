@@ -15,7 +15,7 @@ inline constexpr char kHarvexaHelp[] =
     "  --version   print the version and the build's revision\n"
     "Any other command line starts the link picker.\n"
     "\n"
-    "Exit status: 0 once its window has closed.\n"
+    "Exit status: 0 once its window has closed, 2 when there is no display to show it on.\n"
     "\n"
     "Environment:\n"
     "  DISPLAY, WAYLAND_DISPLAY  the desktop the windows are shown on (one of them is needed)\n"

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,7 +18,9 @@
 
 #include "tests/link_handoff/handoff_fixture.h"
 #include "tests/support/http_server/scripted_http_server.h"
+#include "tests/support/peers/child_process.h"
 #include "tests/support/peers/text_file.h"
+#include "tests/support/test_main/scoped_variable.h"
 
 extern char** environ;
 
@@ -82,6 +87,33 @@ protected:
     }
 
     int runs_ = 0;
+    // The stand-in main program shows no window; this tells HarvexaGrab that none is needed.
+    ScopedVariable no_display_needed_{"QT_QPA_PLATFORM", "offscreen"};
+};
+
+// A server on 127.0.0.1 that takes connections (the system completes them) and never says
+// a word.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd_, 8) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    std::uint16_t port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
 };
 
 TEST_F(GrabTest, ASavedPageHandsOffItsMatchingAnchorsWithThePageAsReferer) {
@@ -156,6 +188,12 @@ TEST_F(GrabTest, WhatWentWrongIsInTheExitStatusAndTheMessage) {
         {"two arguments", {"a", "b"}, {}, 2, "Usage: HarvexaGrab PAGE\n"},
         {"a file that is not there", {(dir_.path() / "absent.html").string()}, {}, 3, "Could not read "},
         {"a page the server does not have", {server.Url("/gone.html")}, {}, 3, "Could not read "},
+        {"a folder", {dir_.path().string()}, {}, 3,
+         "Could not read " + dir_.path().string() + ": it is a folder, not a saved page"},
+        {"an ftp URL", {"ftp://127.0.0.1/files/"}, {}, 2,
+         "HarvexaGrab takes http:// and https:// URLs, a saved HTML file or -, not ftp://\n"},
+        {"a file URL", {"FILE://" + oneLink.string()}, {}, 2,
+         "HarvexaGrab takes http:// and https:// URLs, a saved HTML file or -, not FILE://\n"},
         {"no main program beside it", {oneLink.string()}, lonely, 4, "Unable to find " + (lonely / "Harvexa").string() + "\n"},
     };
     for (const Case& c : cases) {
@@ -164,6 +202,42 @@ TEST_F(GrabTest, WhatWentWrongIsInTheExitStatusAndTheMessage) {
         EXPECT_EQ(c.exitCode, grab.exitCode);
         EXPECT_EQ(0u, grab.output.find(c.message)) << grab.output;
     }
+    EXPECT_EQ(0u, ReadersStarted());
+}
+
+TEST_F(GrabTest, WithoutADisplayItSaysThePickerNeedsOneAndHandsNothingOff) {
+    const fs::path oneLink = dir_.path() / "one-link.html";
+    WriteTextFile(oneLink, "<a href=\"a.zip\">a</a>");
+    const ScopedVariable platform("QT_QPA_PLATFORM", std::nullopt);
+    const ScopedVariable display("DISPLAY", std::nullopt);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+    for (const std::string& page : {oneLink.string(), std::string("-")}) {
+        SCOPED_TRACE(page);
+        const GrabRun grab = RunGrab({page}, "http://s/a.zip\n");
+        EXPECT_EQ(6, grab.exitCode);
+        EXPECT_EQ("The link picker needs a display, and there is none: DISPLAY and WAYLAND_DISPLAY are not set. "
+                  "Run HarvexaGrab in a desktop session (or over ssh -X).\n",
+                  grab.output);
+    }
+    EXPECT_EQ(0u, ReadersStarted());
+}
+
+TEST_F(GrabTest, AServerThatKeepsQuietIsNamedWhileItIsWaitedFor) {
+    const SilentServer server;
+    ASSERT_NE(0, server.port());
+    const std::string waiting = "waiting for 127.0.0.1:" + std::to_string(server.port()) + "...\n";
+    const fs::path output = dir_.path() / "quiet-grab.txt";
+    ChildProcess grab({(program_folder_ / "HarvexaGrab").string(),
+                       "http://127.0.0.1:" + std::to_string(server.port()) + "/index.html"},
+                      output);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadTextFile(output).find(waiting) == std::string::npos && grab.Running() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(waiting, ReadTextFile(output));
+    EXPECT_TRUE(grab.Running()) << "it gave up on the server instead of waiting for it";
+    grab.Stop();
     EXPECT_EQ(0u, ReadersStarted());
 }
 
