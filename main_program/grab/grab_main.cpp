@@ -89,8 +89,6 @@ int HandOff(const std::vector<std::string>& links, const std::string& referer) {
     return kHandOffIncomplete;
 }
 
-}  // namespace
-
 // The page from its server, with a line on standard error once the server has kept quiet
 // for a while.
 harvexa::PageSource FetchTellingOfWaits(const std::string& url) {
@@ -103,13 +101,13 @@ harvexa::PageSource FetchTellingOfWaits(const std::string& url) {
     return fetch.get();
 }
 
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (const harvexa::InfoSwitch info = harvexa::FindInfoSwitch(argc, argv); info != harvexa::InfoSwitch::None) {
+    harvexa::InfoSwitch info = harvexa::FindInfoSwitch(argc, argv);
+    if (argc == 2 && std::string(argv[1]) == "-h") info = harvexa::InfoSwitch::Help;
+    if (info != harvexa::InfoSwitch::None) {
         return harvexa::PrintInfo(info, "HarvexaGrab", std::string(kUsageText) + kEnvironmentText, std::cout);
-    }
-    if (argc == 2 && std::string(argv[1]) == "-h") {
-        std::cout << kUsageText << kEnvironmentText;
-        return kHandedOff;
     }
     if (argc != 2 || argv[1][0] == '\0') {
         std::cerr << kUsageText;
