@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
-#include <fcntl.h>
 #include <netinet/in.h>
-#include <spawn.h>
 #include <sys/socket.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,10 +14,9 @@
 #include "tests/link_handoff/handoff_fixture.h"
 #include "tests/support/http_server/scripted_http_server.h"
 #include "tests/support/peers/child_process.h"
+#include "tests/support/peers/program_run.h"
 #include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/scoped_variable.h"
-
-extern char** environ;
 
 namespace harvexa::test {
 namespace {
@@ -30,13 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-struct GrabRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// HarvexaGrab copied beside the stand-in main program, run with its standard input from a
-// file and its output in another; ended by the test if it outlives its bound.
+// HarvexaGrab copied beside the stand-in main program, run as a real process with a given
+// standard input; ended by the test if it outlives its bound.
 class GrabTest : public HandoffTest {
 protected:
     void SetUp() override {
@@ -48,45 +37,13 @@ protected:
         }
     }
 
-    GrabRun RunGrab(const std::vector<std::string>& arguments, const std::string& input = "",
-                    const fs::path& folder = {}) {
-        const fs::path program = (folder.empty() ? program_folder_ : folder) / "HarvexaGrab";
-        const std::string inputPath = dir_.File("grab-input-" + std::to_string(++runs_) + ".txt");
-        const std::string outputPath = dir_.File("grab-output-" + std::to_string(runs_) + ".txt");
-        WriteTextFile(inputPath, input);
-        std::vector<std::string> argv = {program.string()};
+    ProgramRun RunGrab(const std::vector<std::string>& arguments, const std::string& input = "",
+                       const fs::path& folder = {}) {
+        std::vector<std::string> argv = {((folder.empty() ? program_folder_ : folder) / "HarvexaGrab").string()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> args;
-        for (std::string& arg : argv) args.push_back(arg.data());
-        args.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        GrabRun run;
-        if (spawned != 0) return run;
-
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        run.output = ReadTextFile(outputPath);
-        return run;
+        return RunProgram(argv, input);
     }
 
-    int runs_ = 0;
     // The stand-in main program shows no window; this tells HarvexaGrab that none is needed.
     ScopedVariable no_display_needed_{"QT_QPA_PLATFORM", "offscreen"};
 };
@@ -127,9 +84,10 @@ TEST_F(GrabTest, ASavedPageHandsOffItsMatchingAnchorsWithThePageAsReferer) {
     const std::string pageUrl = "file://" + page.string();
     const std::string folderUrl = "file://" + page.parent_path().string() + "/";
 
-    const GrabRun grab = RunGrab({page.string()});
-    EXPECT_EQ(0, grab.exitCode) << grab.output;
-    EXPECT_EQ("4 links handed off\n", grab.output);
+    const ProgramRun grab = RunGrab({page.string()});
+    EXPECT_EQ(0, grab.exit_code) << grab.err;
+    EXPECT_EQ("4 links handed off\n", grab.out);
+    EXPECT_EQ("", grab.err);
     const std::vector<ReaderRun> readers = WaitForReaders(1);
     ASSERT_EQ(1u, readers.size());
     EXPECT_EQ((Rows{{folderUrl + "a.zip", pageUrl}, {"file:///root/b.exe", pageUrl}, {"http://other/c.pdf", pageUrl}}),
@@ -145,8 +103,8 @@ TEST_F(GrabTest, APageFromAWebServerHandsOffItsMatchingAnchors) {
     });
     const std::string pageUrl = server.Url("/dir/index.html");
 
-    const GrabRun grab = RunGrab({pageUrl});
-    EXPECT_EQ(0, grab.exitCode) << grab.output;
+    const ProgramRun grab = RunGrab({pageUrl});
+    EXPECT_EQ(0, grab.exit_code) << grab.err;
     const std::vector<ReaderRun> readers = WaitForReaders(1);
     ASSERT_EQ(1u, readers.size());
     EXPECT_EQ((Rows{{server.Url("/dir/x.zip"), pageUrl}, {server.Url("/y.mp3"), pageUrl}}), readers[0].rows);
@@ -157,8 +115,8 @@ TEST_F(GrabTest, APageFromAWebServerHandsOffItsMatchingAnchors) {
 }
 
 TEST_F(GrabTest, StandardInputGivesOneUrlPerLineWithoutAReferer) {
-    const GrabRun grab = RunGrab({"-"}, "http://s/a.zip\r\n\nhttp://s/b.html\nhttp://s/c.gif\n");
-    EXPECT_EQ(0, grab.exitCode) << grab.output;
+    const ProgramRun grab = RunGrab({"-"}, "http://s/a.zip\r\n\nhttp://s/b.html\nhttp://s/c.gif\n");
+    EXPECT_EQ(0, grab.exit_code) << grab.err;
     const std::vector<ReaderRun> readers = WaitForReaders(1);
     ASSERT_EQ(1u, readers.size());
     EXPECT_EQ((Rows{{"http://s/a.zip", ""}, {"http://s/c.gif", ""}}), readers[0].rows);
@@ -198,9 +156,10 @@ TEST_F(GrabTest, WhatWentWrongIsInTheExitStatusAndTheMessage) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const GrabRun grab = RunGrab(c.arguments, "", c.folder);
-        EXPECT_EQ(c.exitCode, grab.exitCode);
-        EXPECT_EQ(0u, grab.output.find(c.message)) << grab.output;
+        const ProgramRun grab = RunGrab(c.arguments, "", c.folder);
+        EXPECT_EQ(c.exitCode, grab.exit_code);
+        EXPECT_EQ(0u, grab.err.find(c.message)) << grab.err;
+        EXPECT_EQ("", grab.out);
     }
     EXPECT_EQ(0u, ReadersStarted());
 }
@@ -213,11 +172,11 @@ TEST_F(GrabTest, WithoutADisplayItSaysThePickerNeedsOneAndHandsNothingOff) {
     const ScopedVariable wayland("WAYLAND_DISPLAY", std::nullopt);
     for (const std::string& page : {oneLink.string(), std::string("-")}) {
         SCOPED_TRACE(page);
-        const GrabRun grab = RunGrab({page}, "http://s/a.zip\n");
-        EXPECT_EQ(6, grab.exitCode);
+        const ProgramRun grab = RunGrab({page}, "http://s/a.zip\n");
+        EXPECT_EQ(6, grab.exit_code);
         EXPECT_EQ("The link picker needs a display, and there is none: DISPLAY and WAYLAND_DISPLAY are not set. "
                   "Run HarvexaGrab in a desktop session (or over ssh -X).\n",
-                  grab.output);
+                  grab.err);
     }
     EXPECT_EQ(0u, ReadersStarted());
 }
