@@ -186,6 +186,8 @@ TEST_F(GrabTest, AServerThatKeepsQuietIsNamedWhileItIsWaitedFor) {
     ASSERT_NE(0, server.port());
     const std::string waiting = "waiting for 127.0.0.1:" + std::to_string(server.port()) + "...\n";
     const fs::path output = dir_.path() / "quiet-grab.txt";
+    // Ended mid-fetch, it cannot remove the folder it fetches into: that goes with the test's.
+    const ScopedVariable temp("TMPDIR", dir_.path().string());
     ChildProcess grab({(program_folder_ / "HarvexaGrab").string(),
                        "http://127.0.0.1:" + std::to_string(server.port()) + "/index.html"},
                       output);
