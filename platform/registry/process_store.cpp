@@ -47,6 +47,9 @@ long ProcessStore::Run(Hkey key, bool write, const std::function<long(StoreView&
     });
     // Our own commits leave the data version as it was.
     if (write) cache_.Clear();
+    // A read-only connection sees no later change and never becomes writable: the next call
+    // opens the store again.
+    if (db_->ReadOnly()) db_.reset();
     return result;
 }
 

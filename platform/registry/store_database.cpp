@@ -69,13 +69,40 @@ int WaitWhileBusy(void* start_of_wait, int count) {
     return 1;
 }
 
+// The URI that opens `path` read-only and immutable. Everything but unreserved bytes and
+// '/' is percent-encoded, so '?', '#' and '%' in a file name stay part of it; an absolute
+// path gets the empty authority, so one that starts with "//" names no host.
+std::string ImmutableFileUri(const std::string& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = path.starts_with('/') ? "file://" : "file:";
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        const bool unreserved = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                                c == '/' || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            uri += c;
+        } else {
+            uri += '%';
+            uri += kHex[byte >> 4];
+            uri += kHex[byte & 0xf];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 long StoreDatabase::Open(const std::string& path, std::unique_ptr<StoreDatabase>* db) {
+    const long error = OpenWritable(path, db);
+    if (error != kErrorAccessDenied || OpenReadOnly(path, db) != kErrorSuccess) return error;
+    return kErrorSuccess;
+}
+
+long StoreDatabase::OpenWritable(const std::string& path, std::unique_ptr<StoreDatabase>* db) {
     sqlite3* connection = nullptr;
     // Its owner serialises the calls, so SQLite's own locking of the connection is not needed.
     const int opened = sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    std::unique_ptr<StoreDatabase> store(new StoreDatabase(connection));
+    std::unique_ptr<StoreDatabase> store(new StoreDatabase(connection, false));
     if (opened != SQLITE_OK) {
         return ErrorFromSqlite(opened, connection != nullptr ? sqlite3_system_errno(connection) : 0, false);
     }
@@ -95,22 +122,47 @@ long StoreDatabase::Open(const std::string& path, std::unique_ptr<StoreDatabase>
     return kErrorSuccess;
 }
 
+long StoreDatabase::OpenReadOnly(const std::string& path, std::unique_ptr<StoreDatabase>* db) {
+    sqlite3* connection = nullptr;
+    // Immutable: SQLite then reads the file alone, with no -wal or -shm file and no locks. The
+    // last writer to close folded its -wal file into it; only one that crashed leaves commits
+    // there, unseen here.
+    const int opened = sqlite3_open_v2(ImmutableFileUri(path).c_str(), &connection,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX, nullptr);
+    std::unique_ptr<StoreDatabase> store(new StoreDatabase(connection, true));
+    if (opened != SQLITE_OK) {
+        return ErrorFromSqlite(opened, connection != nullptr ? sqlite3_system_errno(connection) : 0, false);
+    }
+    // Without our schema there is nothing to read, and it cannot be made here.
+    if (const int code = store->CheckSchema(); code != SQLITE_ROW) {
+        return code == SQLITE_DONE ? kErrorAccessDenied : ErrorFromSqlite(code, sqlite3_system_errno(connection), false);
+    }
+    *db = std::move(store);
+    return kErrorSuccess;
+}
+
 StoreDatabase::~StoreDatabase() {
     for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
     sqlite3_close(connection_);
+}
+
+int StoreDatabase::CheckSchema() {
+    sqlite3_stmt* version = nullptr;
+    int code = sqlite3_prepare_v2(connection_, "PRAGMA user_version", -1, &version, nullptr);
+    if (code == SQLITE_OK && (code = sqlite3_step(version)) == SQLITE_ROW && sqlite3_column_int(version, 0) < kSchemaVersion) {
+        code = SQLITE_DONE;
+    }
+    sqlite3_finalize(version);
+    return code;
 }
 
 int StoreDatabase::Initialise() {
     for (const char* pragma : {"PRAGMA journal_mode = WAL", "PRAGMA synchronous = NORMAL"}) {
         if (const int code = sqlite3_exec(connection_, pragma, nullptr, nullptr, nullptr); code != SQLITE_OK) return code;
     }
-    sqlite3_stmt* version = nullptr;
-    int code = sqlite3_prepare_v2(connection_, "PRAGMA user_version", -1, &version, nullptr);
-    const bool current = code == SQLITE_OK && (code = sqlite3_step(version)) == SQLITE_ROW &&
-                         sqlite3_column_int(version, 0) >= kSchemaVersion;
-    sqlite3_finalize(version);
-    if (current) return SQLITE_OK;
-    if (code != SQLITE_ROW) return code;
+    int code = CheckSchema();
+    if (code == SQLITE_ROW) return SQLITE_OK;
+    if (code != SQLITE_DONE) return code;
     // Under the write lock: another process may have created the schema meanwhile, which
     // the IF NOT EXISTS and OR IGNORE clauses absorb.
     if ((code = sqlite3_exec(connection_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr)) != SQLITE_OK) return code;

@@ -19,7 +19,9 @@ namespace harvexa::reg {
 class StoreDatabase {
 public:
     // Opens `path` (which must exist) and creates the schema when it is missing. Returns a
-    // Win32 error code; `*db` is set only on success.
+    // Win32 error code; `*db` is set only on success. A store that can be read but not opened
+    // for writing (in a read-only folder SQLite cannot make its write-ahead files) is opened
+    // read-only, as a file nobody changes: see ReadOnly().
     static long Open(const std::string& path, std::unique_ptr<StoreDatabase>* db);
     ~StoreDatabase();
     StoreDatabase(const StoreDatabase&) = delete;
@@ -54,6 +56,10 @@ public:
         sqlite3_stmt* statement_;
     };
 
+    // Writes fail with kErrorAccessDenied, and changes by others are not seen: the owner
+    // keeps such a connection for one call only.
+    bool ReadOnly() const { return read_only_; }
+
     // Changes when another connection has committed since it was last asked; inside a
     // transaction it is that of the transaction's snapshot.
     std::int64_t DataVersion();
@@ -61,12 +67,17 @@ public:
     int Changes() const;
 
 private:
-    explicit StoreDatabase(sqlite3* connection) : connection_(connection) {}
+    StoreDatabase(sqlite3* connection, bool read_only) : connection_(connection), read_only_(read_only) {}
+    static long OpenWritable(const std::string& path, std::unique_ptr<StoreDatabase>* db);
+    static long OpenReadOnly(const std::string& path, std::unique_ptr<StoreDatabase>* db);
     // WAL mode and the schema; a SQLite result code.
     int Initialise();
+    // SQLITE_ROW when the schema is in place, SQLITE_DONE when not, else the failure.
+    int CheckSchema();
     sqlite3_stmt* Prepared(const char* sql);
 
     sqlite3* connection_;
+    bool read_only_;
     std::unordered_map<const char*, sqlite3_stmt*> statements_;
     std::chrono::steady_clock::time_point busy_since_;
 };

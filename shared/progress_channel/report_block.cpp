@@ -38,8 +38,8 @@ ProgressReport CReportBlock::Copy() const {
     return report;
 }
 
-bool CReportBlock::Write(const ProgressReport& report) {
-    if (!IsOpen() || !Lock(kReportWriteLockWaitMs)) return false;
+bool CReportBlock::Write(const ProgressReport& report, std::uint32_t lockWaitMs) {
+    if (!IsOpen() || !Lock(lockWaitMs)) return false;
     auto& block = *static_cast<ProgressBlock*>(block_.Data());
     CopyToField(block.CounterLine, report.counterLine);
     CopyToField(block.CurrentLine, report.currentLine);

@@ -15,6 +15,9 @@ inline constexpr char kProgressLockName[] = "HarvexaProgressBlockLock";
 
 // The job never waits longer for a reader: a report it cannot write is replaced by the next.
 inline constexpr std::uint32_t kReportWriteLockWaitMs = 5;
+// The final report has no next one to replace it: side bars would show the job running for
+// ever. Only a stopped holder keeps the lock this long, and the window's closing goes on then.
+inline constexpr std::uint32_t kFinalReportWriteLockWaitMs = 3000;
 // Readers hold the lock for one copy of 780 bytes, so a longer wait only ends on a stopped holder.
 inline constexpr std::uint32_t kReportReadLockWaitMs = 250;
 
@@ -37,8 +40,8 @@ public:
     bool IsOpen() const { return block_.IsOpen() && lock_.IsOpen(); }
 
     // The job's side: writes every field (texts cut to their fields). False when the lock
-    // was not had within kReportWriteLockWaitMs and nothing was written.
-    bool Write(const ProgressReport& report);
+    // was not had within `lockWaitMs` and nothing was written.
+    bool Write(const ProgressReport& report, std::uint32_t lockWaitMs);
 
     // A reader's side: a copy of the block; when its WriterPid is not `ownPid` (a report this
     // process has not read yet), `ownPid` is written into it, all under the lock. Nothing when

@@ -4,29 +4,54 @@
 //   reader-<pid>.rows  one "url\treferer" line per listed link, in order
 //   reader-<pid>.done  "received <links offered>" or "no-transfer"
 // With HARVEXA_TEST_READER_EXIT_AFTER=N it dies while it holds link N+1, unacknowledged.
+// With HARVEXA_TEST_READER_PAUSE_AFTER=N it holds link N+1 unacknowledged, writes
+// reader-<pid>.paused and goes on once a file "resume" is in that folder.
 
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "shared/link_handoff/handoff_reader.h"
 #include "tests/link_handoff/listing_picker.h"
 
 namespace {
 
+long NumberFromEnvironment(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? std::atol(value) : -1;
+}
+
 class DyingPicker : public harvexa::test::ListingPicker {
 public:
-    explicit DyingPicker(long exitAfter) : exit_after_(exitAfter) {}
+    DyingPicker(const std::string& base, const std::string& folder)
+        : base_(base), folder_(folder), exit_after_(NumberFromEnvironment("HARVEXA_TEST_READER_EXIT_AFTER")),
+          pause_after_(NumberFromEnvironment("HARVEXA_TEST_READER_PAUSE_AFTER")) {}
     bool AcceptLink(const std::string& url) override {
-        if (exit_after_ >= 0 && static_cast<long>(LinksOffered()) == exit_after_) _exit(3);
+        const long offered = static_cast<long>(LinksOffered());
+        if (offered == exit_after_) _exit(3);
+        if (offered == pause_after_) Pause();
         return ListingPicker::AcceptLink(url);
     }
 
 private:
+    void Pause() {
+        std::ofstream(base_ + ".paused").close();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!std::filesystem::exists(folder_ + "/resume") && std::chrono::steady_clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    std::string base_;
+    std::string folder_;
     long exit_after_;
+    long pause_after_;
 };
 
 }  // namespace
@@ -36,8 +61,7 @@ int main() {
     if (dir == nullptr) return 2;
     const std::string base = std::string(dir) + "/reader-" + std::to_string(getpid());
     std::ofstream(base + ".pid") << getpid() << "\n";
-    const char* exitAfter = std::getenv("HARVEXA_TEST_READER_EXIT_AFTER");
-    DyingPicker picker(exitAfter != nullptr ? std::atol(exitAfter) : -1);
+    DyingPicker picker(base, dir);
 
     bool readBrowser = false;
     const harvexa::ReceiveOutcome outcome = harvexa::ReceiveLinks(picker, [&] { readBrowser = true; });

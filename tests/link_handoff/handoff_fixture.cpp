@@ -36,6 +36,7 @@ void HandoffTest::SetUp() {
     fs::copy_file(FAKE_MAIN_PROGRAM_PATH, program_folder_ / "Harvexa");
     setenv("HARVEXA_TEST_RECEIVED_DIR", received_.c_str(), 1);
     unsetenv("HARVEXA_TEST_READER_EXIT_AFTER");
+    unsetenv("HARVEXA_TEST_READER_PAUSE_AFTER");
 }
 
 void HandoffTest::TearDown() {
@@ -89,6 +90,17 @@ WriterRun HandoffTest::ParseWriterOutput(int exitCode, const std::string& output
     }
     return run;
 }
+
+bool HandoffTest::WaitForPausedReader(std::chrono::milliseconds bound) const {
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (FilesEndingIn(received_, ".paused").empty()) {
+        if (std::chrono::steady_clock::now() >= deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+void HandoffTest::ResumePausedReader() const { std::ofstream(received_ / "resume").close(); }
 
 std::size_t HandoffTest::ReadersStarted() const { return FilesEndingIn(received_, ".pid").size(); }
 

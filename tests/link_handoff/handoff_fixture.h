@@ -45,6 +45,9 @@ protected:
     // Waits until `count` readers have finished; their results in no particular order.
     std::vector<ReaderRun> WaitForReaders(std::size_t count, std::chrono::milliseconds bound = std::chrono::seconds(30));
     std::size_t ReadersStarted() const;
+    // A reader started with HARVEXA_TEST_READER_PAUSE_AFTER holds its link until resumed.
+    bool WaitForPausedReader(std::chrono::milliseconds bound = std::chrono::seconds(30)) const;
+    void ResumePausedReader() const;
 
     TempDir dir_;
     std::filesystem::path program_folder_;

@@ -2,9 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shared/link_handoff/handoff_objects.h"
@@ -78,6 +80,64 @@ TEST_F(HandoffTest, AReaderThatDiesMidTransferReleasesTheWriterAfterItsBound) {
     const std::vector<ReaderRun> readers = WaitForReaders(1);
     ASSERT_EQ(1u, readers.size());
     EXPECT_EQ((Rows{{"http://s/6.zip", kReferer}}), readers[0].rows);
+}
+
+TEST_F(HandoffTest, AWriterKilledMidListEndsItsReadersTransferWithTheLinksTaken) {
+    CHandoffObjects observer;
+    ASSERT_TRUE(observer.Open());
+    setenv("HARVEXA_TEST_READER_PAUSE_AFTER", "2", 1);
+    const std::vector<std::string> links = {"http://s/1.zip", "http://s/2.zip", "http://s/3.zip", "http://s/4.zip"};
+    ChildProcess writer(WriterCommand(links, kReferer, program_folder_), dir_.path() / "writer.txt");
+    ASSERT_TRUE(WaitForPausedReader());
+    // The writer dies waiting for the reader to take the third link.
+    kill(writer.pid(), SIGKILL);
+    EXPECT_EQ(128 + SIGKILL, writer.WaitForExit(std::chrono::seconds(10)).value_or(-1));
+    EXPECT_EQ(1u, observer.Active().load());
+    ResumePausedReader();
+
+    const std::vector<ReaderRun> readers = WaitForReaders(1, std::chrono::seconds(10));
+    ASSERT_EQ(1u, readers.size());
+    EXPECT_EQ("received 3\n", readers[0].done);
+    EXPECT_EQ((Rows{{"http://s/1.zip", kReferer}, {"http://s/2.zip", kReferer}, {"http://s/3.zip", kReferer}}),
+              readers[0].rows);
+    EXPECT_EQ(0u, observer.Active().load());
+}
+
+TEST_F(HandoffTest, AMainProgramStartedAfterItsWriterWasKilledFindsNoTransfer) {
+    // A main program that never reads leaves the killed writer's transfer open.
+    const fs::path silentFolder = dir_.path() / "silent";
+    fs::create_directories(silentFolder);
+    const fs::path started = dir_.path() / "silent-started";
+    WriteTextFile(silentFolder / "Harvexa", "#!/bin/sh\ntouch '" + started.string() + "'\n");
+    fs::permissions(silentFolder / "Harvexa", fs::perms::owner_all);
+
+    CHandoffObjects observer;
+    ASSERT_TRUE(observer.Open());
+    {
+        ChildProcess writer(WriterCommand({"http://s/1.zip"}, kReferer, silentFolder), dir_.path() / "writer.txt");
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!fs::exists(started) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        ASSERT_TRUE(fs::exists(started));
+        kill(writer.pid(), SIGKILL);
+        EXPECT_EQ(128 + SIGKILL, writer.WaitForExit(std::chrono::seconds(10)).value_or(-1));
+    }
+    ASSERT_EQ(1u, observer.Active().load());
+
+    ChildProcess later({(program_folder_ / "Harvexa").string()}, dir_.path() / "later.txt");
+    const std::vector<ReaderRun> readers = WaitForReaders(1, std::chrono::seconds(10));
+    ASSERT_EQ(1u, readers.size());
+    EXPECT_EQ("no-transfer\n", readers[0].done);
+    EXPECT_EQ(0u, observer.Active().load());
+
+    // And the next writer's transfer is its own, whole.
+    const WriterRun next = RunWriter({"http://s/2.zip"}, kReferer);
+    EXPECT_EQ("completed", next.outcome);
+    const std::vector<ReaderRun> afterwards = WaitForReaders(2);
+    ASSERT_EQ(2u, afterwards.size());
+    const Rows expected = {{"http://s/2.zip", kReferer}};
+    EXPECT_TRUE(afterwards[0].rows == expected || afterwards[1].rows == expected);
 }
 
 TEST_F(HandoffTest, TwoWritersAtOnceEachHandTheirWholeListToTheirOwnReader) {

@@ -95,6 +95,37 @@ TEST_F(ChannelTest, TwoSideBarsOfOneProcessShareOneReadOfEachReport) {
     EXPECT_EQ(kJobRunning, shared.report.jobState);
 }
 
+TEST_F(ChannelTest, TheFinalReportWaitsForASideBarThatHoldsTheReportLock) {
+    auto job = StartJob("job");
+    auto bar = StartSideBar("bar");
+    CReportBlock block;
+    ASSERT_TRUE(block.Open());
+    job->Send("publish 1");
+    ASSERT_TRUE(job->WaitForLine("published 1"));
+    bar->Send("hold-report 300");
+    ASSERT_TRUE(bar->WaitForLine("holding report"));
+    job->Send("final");
+    ASSERT_TRUE(job->WaitForLine("final"));
+    ASSERT_TRUE(bar->WaitForLine("released report"));
+
+    const std::optional<ProgressReport> report = block.Peek();
+    ASSERT_TRUE(report.has_value());
+    EXPECT_EQ("Done...", report->counterLine);
+    EXPECT_EQ("Done...", report->currentLine);
+    EXPECT_EQ(0u, report->jobState);
+}
+
+TEST_F(ChannelTest, ASideBarThatNeverLetsGoOfTheReportLockDoesNotHoldUpTheJobsEnd) {
+    auto job = StartJob("job");
+    auto bar = StartSideBar("bar");
+    bar->Send("hold-report");
+    ASSERT_TRUE(bar->WaitForLine("holding report"));
+    job->Send("final");
+    EXPECT_TRUE(job->WaitForLine("final"));
+    job->Send("exit");
+    EXPECT_TRUE(job->WaitForLine("closed"));
+}
+
 struct PublishCase {
     const char* name;
     std::string current;

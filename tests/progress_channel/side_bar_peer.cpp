@@ -6,6 +6,8 @@
 //   read-until TEXT    logs every new report as "report counter|current|status|percent|state"
 //                      until one whose current line is TEXT, then "read-done"
 //   hold               takes the side bars' command mutex and keeps it, logs "holding"
+//   hold-report [MS]   takes the report block's lock, logs "holding report"; with MS lets it go
+//                      after MS milliseconds and logs "released report"
 //   exit
 
 #include <chrono>
@@ -15,6 +17,7 @@
 
 #include "platform/kernel_objects/named_mutex.h"
 #include "shared/channels/object_names.h"
+#include "shared/progress_channel/report_block.h"
 #include "shared/progress_channel/side_bar_channel.h"
 #include "tests/progress_channel/peer_script.h"
 
@@ -33,6 +36,7 @@ int main(int argc, char** argv) {
     harvexa::CSideBarChannel channel;
     if (!channel.AttachChannel()) return 3;
     harvexa::kobj::NamedMutex held;
+    harvexa::kobj::NamedMutex heldReport;
     log.Write("attached");
 
     harvexa::test::RunScript(argv[1], [&](const std::string& line) {
@@ -64,6 +68,15 @@ int main(int argc, char** argv) {
             held.Open(harvexa::kCommandMutexName);
             held.Lock(harvexa::kobj::kInfinite);
             log.Write("holding");
+        } else if (command == "hold-report") {
+            heldReport.Open(harvexa::kProgressLockName);
+            heldReport.Lock(harvexa::kobj::kInfinite);
+            log.Write("holding report");
+            if (int ms = 0; words >> ms) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                heldReport.Unlock();
+                log.Write("released report");
+            }
         } else if (command == "exit") {
             return false;
         }

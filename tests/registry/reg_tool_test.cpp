@@ -7,6 +7,7 @@
 #include "platform/registry/registry.h"
 #include "tests/registry/fresh_store.h"
 #include "tests/registry/reg_tool_runner.h"
+#include "tests/registry/unreadable_store.h"
 
 namespace harvexa::reg {
 namespace {
@@ -173,6 +174,25 @@ TEST_F(RegToolTest, DeleteAsksThenRemovesKeysValuesOrAllValues) {
     EXPECT_EQ(0, result.exit_code);
     EXPECT_EQ(1, RunRegTool({"query", child}).exit_code);
     EXPECT_EQ(1, RunRegTool({"query", kKey}).exit_code);
+}
+
+TEST_F(RegToolTest, AStoreInAReadOnlyFolderIsQueriedButNotChanged) {
+    Add({kKey, "/v", "Filter", "/d", "exe;"});
+    const std::string listed = "\nHKEY_CURRENT_USER\\Software\\KorvoComputers\\Tool\n    Filter    REG_SZ    exe;\n\n";
+    const auto seen = test::ProbeStoreInReadOnlyFolder(store_.path(), [] {
+        std::string text;
+        for (const std::vector<std::string>& arguments : {std::vector<std::string>{"query", kKey, "/v", "Filter"},
+                                                          {"add", kKey, "/v", "Filter", "/d", "zip;", "/f"},
+                                                          {"query", kKey}}) {
+            const auto result = RunRegTool(arguments);
+            text += std::to_string(result.exit_code) + "|" + result.out + "|" + result.err + "\n";
+        }
+        return text;
+    });
+    if (!seen) GTEST_SKIP() << "no child could be made for which the store's folder is read-only";
+    EXPECT_EQ("0|" + listed + "|\n" + "1||ERROR: Access is denied. (" + store_.path() + ")\n\n" + "0|" + listed + "|\n",
+              *seen);
+    EXPECT_EQ(listed, RunRegTool({"query", kKey}).out);
 }
 
 TEST_F(RegToolTest, CorruptStoreIsReportedNotCrashedOn) {

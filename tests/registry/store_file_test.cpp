@@ -4,11 +4,13 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/registry/registry.h"
 #include "tests/registry/fresh_store.h"
-#include "tests/support/test_main/scoped_variable.h"
+#include "tests/registry/reg_tool_runner.h"
 #include "tests/registry/unreadable_store.h"
+#include "tests/support/test_main/scoped_variable.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::reg {
@@ -87,6 +89,38 @@ TEST(StoreFileTest, UnreadableStoreFailsWithAccessDenied) {
     if (!codes) GTEST_SKIP() << "no child could be made that the store file's mode shuts out";
     EXPECT_EQ(std::to_string(kErrorAccessDenied) + " " + std::to_string(kErrorAccessDenied), *codes);
     EXPECT_EQ(kErrorSuccess, CreateAnyKey());
+}
+
+TEST(StoreFileTest, StoreInAReadOnlyFolderServesReadsAndRefusesWrites) {
+    // The second name holds what a file URI would read as query, fragment and escape.
+    for (const char* name : {"registry.sqlite", "odd ?#%41 name.sqlite"}) {
+        SCOPED_TRACE(name);
+        test::TempDir dir;
+        const std::string path = dir.File(name);
+        ScopedVariable registry("HARVEXA_REGISTRY", path.c_str());
+        // Written by another process, which leaves no write-ahead files behind when it ends.
+        ASSERT_EQ(0, test::RunRegTool({"add", "HKCU\\Software\\Probe", "/v", "Filter", "/d", "exe;"}).exit_code);
+        const auto seen = test::ProbeStoreInReadOnlyFolder(path, [] {
+            std::string text;
+            for (const char* value : {"Filter", "Absent", "Filter"}) {
+                std::uint32_t type = kRegNone;
+                std::vector<std::uint8_t> data;
+                const long read = RegGetValue(kHkeyCurrentUser, "Software\\Probe", value, &type, &data);
+                text += std::to_string(read) + " " + std::to_string(type) + " " +
+                        std::string(data.begin(), data.end()).c_str() + "|";
+            }
+            const long written = RegSetKeyValue(kHkeyCurrentUser, "Software\\Probe", "Filter", kRegSz, "zip;", 5);
+            ScopedKey created;
+            const long made = RegCreateKeyEx(kHkeyCurrentUser, "Software\\Probe\\New", created.receive());
+            return text + std::to_string(written) + " " + std::to_string(made);
+        });
+        if (!seen) GTEST_SKIP() << "no child could be made for which the store's folder is read-only";
+        EXPECT_EQ("0 1 exe;|2 0 |0 1 exe;|5 5", *seen);
+
+        std::vector<std::uint8_t> data;
+        ASSERT_EQ(kErrorSuccess, RegGetValue(kHkeyCurrentUser, "Software\\Probe", "Filter", nullptr, &data));
+        EXPECT_STREQ("exe;", reinterpret_cast<const char*>(data.data()));
+    }
 }
 
 TEST(StoreFileTest, StoreInAPlaceThatCannotExistFails) {

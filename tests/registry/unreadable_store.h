@@ -13,4 +13,11 @@ namespace harvexa::test {
 // that state (then the caller skips). The modes are put back afterwards.
 std::optional<std::string> ProbeUnreadableStore(const std::string& store_path, const std::function<std::string()>& probe);
 
+// Runs `probe` as above for a store file that can be read and written but sits in a folder
+// where no file can be made (mode 0555, the file's own mode left alone), as for a user whose
+// configuration folder was made read-only. For a child of root both first belong to user and
+// group 65534. Owners and modes are put back afterwards.
+std::optional<std::string> ProbeStoreInReadOnlyFolder(const std::string& store_path,
+                                                      const std::function<std::string()>& probe);
+
 }  // namespace harvexa::test

@@ -103,7 +103,7 @@ void CProgressChannel::PublishProgress(std::string_view currentText, std::string
     report.statusLine = statusText;
     report.percent = percent < 0 ? kNoPercent : static_cast<std::uint32_t>(percent);
     report.jobState = final ? 0 : kJobRunning;
-    if (report_block_.Write(report)) report_event_.Set();
+    if (report_block_.Write(report, final ? kFinalReportWriteLockWaitMs : kReportWriteLockWaitMs)) report_event_.Set();
 }
 
 void CProgressChannel::SignalJobErrors() {

@@ -65,8 +65,9 @@ public:
     // a window that does not own the channel.
     void Listen(IChannelJob& job, std::stop_token stop);
 
-    // One report to the side bars (owner only; waits at most 5 ms for a reader's copy). A percent
-    // of -1 means none; `final` is the window's closing report, which shows no counter.
+    // One report to the side bars (owner only; waits at most 5 ms for a reader's copy, a few
+    // seconds for the final one). A percent of -1 means none; `final` is the window's closing
+    // report, which shows no counter.
     void PublishProgress(std::string_view currentText, std::string_view statusText, int percent, bool final,
                          FileCounter counter = {});
 
