@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,15 @@ protected:
                 dialog.reject();
                 return;
             }
-            dialog.selectFile(QString::fromStdString(chosen));
+            // Typed into the name box as a user would: selectFile() leaves the box alone
+            // once it has the keyboard focus, and whether it has it yet depends on timing.
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            if (name == nullptr) {
+                ADD_FAILURE() << "the file dialog has no file name box";
+                dialog.reject();
+                return;
+            }
+            name->setText(QString::fromStdString(chosen));
             QMetaObject::invokeMethod(&dialog, "accept");
         });
         Button(ui::CLinkPickerDlg::kExportUrlsId)->click();
