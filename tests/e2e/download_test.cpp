@@ -114,5 +114,53 @@ TEST_F(DownloadEndToEndTest, ASecondRunPromptsForTheExistingFilesAndAutoRenameAl
     EXPECT_TRUE(windows.VisibleTitles().empty());
 }
 
+// The top-level row of the folder tree with that name, as the probe last saw it.
+json TreeRow(const json& picker, const std::string& name) {
+    const json tree = Control(picker, kFolderTreeId);
+    for (const json& row : tree.value("rows", json::array()))
+        if (row["cells"][0] == name) return row;
+    return nullptr;
+}
+
+std::function<bool(const json&)> DestinationShows(const std::string& text) {
+    return [text](const json& picker) { return ControlText(picker, kDestinationId) == text; };
+}
+
+TEST_F(DownloadEndToEndTest, AFolderClickedInTheTreeIsTheDestinationAndDownloadSelectedSavesThere) {
+    const std::filesystem::path home = display.home();
+    std::filesystem::create_directory(home / "Documents");
+    ASSERT_TRUE(SettingsKey().WriteString(settings::kBrowseDir, (home / "Documents").string() + "/"));
+    json picker;
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(OpenPicker(picker, window));
+    ASSERT_TRUE(probe.WaitForWindow(kPickerTitle, "the box shows Documents",
+                                    DestinationShows((home / "Documents").string() + "/"), picker));
+
+    const struct {
+        const char* item;
+        std::string destination;
+    } kClicks[] = {
+        {"Home", home.string() + "/"},
+        {"File System", "/"},
+        {"Computer", ""},
+        {"Home", home.string() + "/"},
+    };
+    for (const auto& click : kClicks) {
+        SCOPED_TRACE(click.item);
+        ASSERT_TRUE(ClickInside(windows, window, TreeRow(picker, click.item)["rect"])) << picker.dump(1);
+        ASSERT_TRUE(probe.WaitForWindow(kPickerTitle, "the box shows \"" + click.destination + "\"",
+                                        DestinationShows(click.destination), picker, std::chrono::seconds(5)));
+    }
+
+    ASSERT_TRUE(ClickInside(windows, window, Control(picker, kDownloadSelectedId)["rect"]));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoticeOfAllFilesThenClose());
+    for (const auto& file : site.files()) {
+        SCOPED_TRACE(file.name);
+        EXPECT_TRUE(FileHoldsGeneratedBytes((home / file.name).string(), file.seed, file.size));
+        EXPECT_FALSE(std::filesystem::exists(home / "Documents" / file.name));
+    }
+    EXPECT_EQ(SettingsKey().ReadString(settings::kBrowseDir, ""), home.string() + "/");
+}
+
 }  // namespace
 }  // namespace harvexa::test
