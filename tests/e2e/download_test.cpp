@@ -2,65 +2,13 @@
 
 #include "platform/shell/byte_size.h"
 #include "shared/settings/settings_key.h"
-#include "tests/e2e/harvexa_windows.h"
-#include "tests/e2e/sample_site.h"
-#include "tests/support/display/display_windows.h"
+#include "tests/e2e/download_fixture.h"
 #include "tests/support/http_server/generated_body.h"
-#include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
 namespace {
 
 using nlohmann::json;
-
-// The picker, the progress window, the file-exists prompt and the notice of real Harvexa
-// processes started by HarvexaGrab, driven with keys on a display of the test's own.
-class DownloadEndToEndTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(display.Start());
-        std::filesystem::create_directory(downloads);
-        ASSERT_TRUE(SettingsKey().WriteString(settings::kBrowseDir, downloads.string() + "/"));
-        ASSERT_TRUE(SettingsKey().WriteDword(settings::kSfAction, 0));
-    }
-
-    // Hands the page off and waits for the picker with every size filled in.
-    void OpenPicker(json& picker, std::string& window) {
-        ASSERT_TRUE(
-            HandOffPage(display, probe, site.PageUrl(), dir.path() / ("grab-" + std::to_string(++runs) + ".log")));
-        ASSERT_TRUE(
-            probe.WaitForWindow(kPickerTitle, "every row has its size", EveryRowSized(site.files().size()), picker));
-        ASSERT_TRUE(windows.WaitFor(kPickerTitle, window));
-        ASSERT_EQ(display.Running(MainProgram()).size(), 1u) << "one picker for each hand-off";
-    }
-
-    // The notice of a job that fetched every file of the site; Enter closes it and the program ends.
-    void ExpectNoticeOfAllFilesThenClose() {
-        json notice;
-        ASSERT_TRUE(probe.WaitForWindow(
-            kNoticeTitle, "it is shown", [](const json&) { return true; }, notice));
-        EXPECT_TRUE(ShowsText(notice, std::to_string(site.files().size()) + " file(s) downloaded.")) << notice.dump(1);
-        EXPECT_TRUE(ShowsText(notice, StrFormatByteSizeA(site.TotalSize()) + " bytes transferred.")) << notice.dump(1);
-        std::string window;
-        ASSERT_TRUE(windows.WaitFor(kNoticeTitle, window));
-        ASSERT_TRUE(windows.SendKeys(window, {"Return"}));
-        ASSERT_TRUE(display.WaitUntilEnded(MainProgram()));
-        EXPECT_EQ(display.ExitCodes(MainProgram()), std::vector<int>(runs, 0));
-    }
-
-    void ExpectDownloaded(const std::string& local_name, const SampleFile& file) {
-        SCOPED_TRACE(local_name);
-        EXPECT_TRUE(FileHoldsGeneratedBytes((downloads / local_name).string(), file.seed, file.size));
-    }
-
-    TempDir dir;
-    std::filesystem::path downloads = dir.path() / "downloads";
-    XvfbDisplay display{dir.path()};
-    DisplayWindows windows{display};
-    WidgetProbe probe{dir.path() / "probe"};
-    SampleSite site{{{"archive.zip", 5000, 1}, {"manual.pdf", 3000, 2}, {"photo.jpg", 1536, 3}}};
-    int runs = 0;
-};
 
 TEST_F(DownloadEndToEndTest, HandedOffLinksAreListedWithSizesAndEnterDownloadsThem) {
     json picker;

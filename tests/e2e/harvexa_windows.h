@@ -25,6 +25,18 @@ inline constexpr int kDownloadSelectedId = 1009;
 inline constexpr int kFolderTreeId = 1016;
 inline constexpr int kDestinationId = 1037;
 inline constexpr int kFileExistsMessageId = 1300;
+inline constexpr int kFileExistsOverwriteAllId = 1306;
+inline constexpr int kFileExistsSkipAllId = 1307;
+
+// The progress window's lines and buttons.
+inline constexpr int kCurrentFileId = 1002;
+inline constexpr int kStatusId = 1004;
+inline constexpr int kPercentageId = 1006;
+inline constexpr int kCounterId = 1007;
+inline constexpr int kHideId = 2;
+inline constexpr int kPauseId = 1011;
+inline constexpr int kSkipId = 1012;
+inline constexpr int kAbortId = 1013;
 
 const std::filesystem::path& MainProgram();  // the built "Harvexa"
 const std::filesystem::path& GrabProgram();  // the built "HarvexaGrab", beside it
