@@ -60,6 +60,29 @@ TEST(PendingProgress, OnlyTheFirstChangeAsksForARefreshAndTheLatestStateWins)
     EXPECT_TRUE(pending.SetCounterLine("Downloading file 2 of 3")) << "after a refresh the next change asks again";
 }
 
+TEST(PendingProgress, ATakenEntryDropsWhatTheEntryBeforeReportedAndKeepsTheCounter)
+{
+    CPendingProgress pending;
+    pending.Update("http://site/a.zip", "/home/a/a.zip", 100);
+    pending.SetCounterLine("Downloading file 2 of 2");
+    EXPECT_FALSE(pending.TakeEntry("http://site/b.zip"));
+
+    const ProgressSnapshot shown = pending.Take();
+    EXPECT_TRUE(shown.entryTaken);
+    EXPECT_FALSE(shown.updated);
+    EXPECT_EQ("http://site/b.zip", shown.currentLine);
+    EXPECT_EQ("Downloading file 2 of 2", shown.counterLine);
+    EXPECT_EQ("", shown.statusLine);
+    EXPECT_FALSE(shown.barPosition);
+
+    EXPECT_TRUE(pending.TakeEntry("http://site/c.zip")) << "after a refresh the next entry asks again";
+    pending.Update("", "/home/a/c.zip", 0);
+    const ProgressSnapshot next = pending.Take();
+    EXPECT_TRUE(next.entryTaken) << "the window empties the lines before it shows the update";
+    EXPECT_TRUE(next.updated);
+    EXPECT_EQ("/home/a/c.zip", next.statusLine);
+}
+
 TEST(PendingProgress, UpdatesFromAnotherThreadArriveWhole)
 {
     constexpr int kLast = 20000;
