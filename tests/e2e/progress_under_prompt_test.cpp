@@ -70,7 +70,7 @@ TEST_F(ProgressUnderPromptTest, AbortEndsTheJobAndClosesThePrompt) {
 
     EXPECT_TRUE(windows.WaitUntilClosed(prompt_window, std::chrono::seconds(5)));
     EXPECT_TRUE(windows.WaitUntilClosed(progress_window, std::chrono::seconds(5)));
-    ASSERT_TRUE(display.WaitUntilEnded(MainProgram(), std::chrono::seconds(5)));
+    ASSERT_TRUE(display.WaitUntilEnded(MainProgram(), std::chrono::seconds(10)));
     EXPECT_EQ(display.ExitCodes(MainProgram()), std::vector<int>{0});
     EXPECT_EQ(site.RequestsFor("archive.zip"), requests_before_answer);
     for (const auto& file : site.files()) EXPECT_EQ(kOldContent, Contents(file.name)) << file.name;

@@ -16,6 +16,7 @@
 
 #include "main_program/ui/common/control_id.h"
 #include "main_program/ui/progress/progress_control_ids.h"
+#include "main_program/ui/prompts/credential_dlg.h"
 #include "main_program/ui/prompts/file_exists_dlg.h"
 #include "tests/support/http_server/generated_body.h"
 #include "tests/ui_progress/progress_window_fixture.h"
@@ -360,6 +361,21 @@ TEST_F(ButtonsUnderAPrompt, HideHidesTheWindowAndLeavesThePromptOpen)
         },
         [&] { EXPECT_TRUE(WaitForClose()); });
     EXPECT_TRUE(window_->IsFinished());
+}
+
+TEST_F(ProgressWindowTest, AbortInsideACredentialPromptEndsTheJobAndClosesThePrompt)
+{
+    Serve("/guarded.bin", test::BasicChallenge("Members"));
+    Serve("/next.bin", test::GeneratedReply(1000, 9));
+    const auto window = MakeWindow({Entry("/guarded.bin"), Entry("/next.bin")});
+    const auto asked = test::ActOnWindow<CCredentialDlg>([&](CCredentialDlg&) { test::ClickControl(window.get(), kIdcAbort); });
+    Run(*window, [&] {
+        EXPECT_TRUE(WaitForClose());
+        EXPECT_EQ(nullptr, test::VisibleWindow<CCredentialDlg>());
+    });
+    EXPECT_TRUE(asked->Acted());
+    EXPECT_FALSE(window->IsFinished());
+    for (const auto& request : server_.Requests()) EXPECT_NE("/next.bin", request.Target());
 }
 
 TEST_F(ProgressWindowTest, AFailedFileSignalsTheSideBars)
