@@ -43,14 +43,19 @@ protected:
                 dialog.reject();
                 return;
             }
-            // Typed into the name box as a user would: selectFile() leaves the box alone
-            // once it has the keyboard focus, and whether it has it yet depends on timing.
+            // Typed into the focused name box, as a user does. Whether the box has the focus
+            // must not be left to timing: selectFile() leaves a focused box alone, and a row
+            // of the file list selected while the folder was read (the proposed name, when
+            // that file exists) wins over a name typed into a box without the focus.
             auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
             if (name == nullptr) {
                 ADD_FAILURE() << "the file dialog has no file name box";
                 dialog.reject();
                 return;
             }
+            QApplication::setActiveWindow(&dialog);
+            name->setFocus();
+            if (!WaitUntil([name] { return name->hasFocus(); })) ADD_FAILURE() << "the name box never got the focus";
             name->setText(QString::fromStdString(chosen));
             QMetaObject::invokeMethod(&dialog, "accept");
         });
