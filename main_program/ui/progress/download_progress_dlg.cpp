@@ -352,8 +352,15 @@ void CDownloadProgressDlg::PausedChanged(bool paused)
 
 void CDownloadProgressDlg::PublishProgress(std::string_view currentText, std::string_view statusText, int percent)
 {
-    if (final_report_sent_) return;
-    channel_.PublishProgress(currentText, statusText, percent, false, CurrentCounter());
+    // Behind the refreshes already posted: an update from before a pause, which the window
+    // has not shown yet, must not reach the side bars after "...Paused" and replace it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, current = std::string(currentText), status = std::string(statusText), percent] {
+            if (final_report_sent_) return;
+            channel_.PublishProgress(current, status, percent, false, CurrentCounter());
+        },
+        Qt::QueuedConnection);
 }
 
 void CDownloadProgressDlg::SignalFailures()
