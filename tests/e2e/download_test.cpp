@@ -2,65 +2,13 @@
 
 #include "platform/shell/byte_size.h"
 #include "shared/settings/settings_key.h"
-#include "tests/e2e/harvexa_windows.h"
-#include "tests/e2e/sample_site.h"
-#include "tests/support/display/display_windows.h"
+#include "tests/e2e/download_fixture.h"
 #include "tests/support/http_server/generated_body.h"
-#include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
 namespace {
 
 using nlohmann::json;
-
-// The picker, the progress window, the file-exists prompt and the notice of real Harvexa
-// processes started by HarvexaGrab, driven with keys on a display of the test's own.
-class DownloadEndToEndTest : public testing::Test {
-protected:
-    void SetUp() override {
-        ASSERT_TRUE(display.Start());
-        std::filesystem::create_directory(downloads);
-        ASSERT_TRUE(SettingsKey().WriteString(settings::kBrowseDir, downloads.string() + "/"));
-        ASSERT_TRUE(SettingsKey().WriteDword(settings::kSfAction, 0));
-    }
-
-    // Hands the page off and waits for the picker with every size filled in.
-    void OpenPicker(json& picker, std::string& window) {
-        ASSERT_TRUE(
-            HandOffPage(display, probe, site.PageUrl(), dir.path() / ("grab-" + std::to_string(++runs) + ".log")));
-        ASSERT_TRUE(
-            probe.WaitForWindow(kPickerTitle, "every row has its size", EveryRowSized(site.files().size()), picker));
-        ASSERT_TRUE(windows.WaitFor(kPickerTitle, window));
-        ASSERT_EQ(display.Running(MainProgram()).size(), 1u) << "one picker for each hand-off";
-    }
-
-    // The notice of a job that fetched every file of the site; Enter closes it and the program ends.
-    void ExpectNoticeOfAllFilesThenClose() {
-        json notice;
-        ASSERT_TRUE(probe.WaitForWindow(
-            kNoticeTitle, "it is shown", [](const json&) { return true; }, notice));
-        EXPECT_TRUE(ShowsText(notice, std::to_string(site.files().size()) + " file(s) downloaded.")) << notice.dump(1);
-        EXPECT_TRUE(ShowsText(notice, StrFormatByteSizeA(site.TotalSize()) + " bytes transferred.")) << notice.dump(1);
-        std::string window;
-        ASSERT_TRUE(windows.WaitFor(kNoticeTitle, window));
-        ASSERT_TRUE(windows.SendKeys(window, {"Return"}));
-        ASSERT_TRUE(display.WaitUntilEnded(MainProgram()));
-        EXPECT_EQ(display.ExitCodes(MainProgram()), std::vector<int>(runs, 0));
-    }
-
-    void ExpectDownloaded(const std::string& local_name, const SampleFile& file) {
-        SCOPED_TRACE(local_name);
-        EXPECT_TRUE(FileHoldsGeneratedBytes((downloads / local_name).string(), file.seed, file.size));
-    }
-
-    TempDir dir;
-    std::filesystem::path downloads = dir.path() / "downloads";
-    XvfbDisplay display{dir.path()};
-    DisplayWindows windows{display};
-    WidgetProbe probe{dir.path() / "probe"};
-    SampleSite site{{{"archive.zip", 5000, 1}, {"manual.pdf", 3000, 2}, {"photo.jpg", 1536, 3}}};
-    int runs = 0;
-};
 
 TEST_F(DownloadEndToEndTest, HandedOffLinksAreListedWithSizesAndEnterDownloadsThem) {
     json picker;
@@ -112,6 +60,54 @@ TEST_F(DownloadEndToEndTest, ASecondRunPromptsForTheExistingFilesAndAutoRenameAl
     }
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(downloads), {}), 6);
     EXPECT_TRUE(windows.VisibleTitles().empty());
+}
+
+// The top-level row of the folder tree with that name, as the probe last saw it.
+json TreeRow(const json& picker, const std::string& name) {
+    const json tree = Control(picker, kFolderTreeId);
+    for (const json& row : tree.value("rows", json::array()))
+        if (row["cells"][0] == name) return row;
+    return nullptr;
+}
+
+std::function<bool(const json&)> DestinationShows(const std::string& text) {
+    return [text](const json& picker) { return ControlText(picker, kDestinationId) == text; };
+}
+
+TEST_F(DownloadEndToEndTest, AFolderClickedInTheTreeIsTheDestinationAndDownloadSelectedSavesThere) {
+    const std::filesystem::path home = display.home();
+    std::filesystem::create_directory(home / "Documents");
+    ASSERT_TRUE(SettingsKey().WriteString(settings::kBrowseDir, (home / "Documents").string() + "/"));
+    json picker;
+    std::string window;
+    ASSERT_NO_FATAL_FAILURE(OpenPicker(picker, window));
+    ASSERT_TRUE(probe.WaitForWindow(kPickerTitle, "the box shows Documents",
+                                    DestinationShows((home / "Documents").string() + "/"), picker));
+
+    const struct {
+        const char* item;
+        std::string destination;
+    } kClicks[] = {
+        {"Home", home.string() + "/"},
+        {"File System", "/"},
+        {"Computer", ""},
+        {"Home", home.string() + "/"},
+    };
+    for (const auto& click : kClicks) {
+        SCOPED_TRACE(click.item);
+        ASSERT_TRUE(ClickInside(windows, window, TreeRow(picker, click.item)["rect"])) << picker.dump(1);
+        ASSERT_TRUE(probe.WaitForWindow(kPickerTitle, "the box shows \"" + click.destination + "\"",
+                                        DestinationShows(click.destination), picker, std::chrono::seconds(5)));
+    }
+
+    ASSERT_TRUE(ClickInside(windows, window, Control(picker, kDownloadSelectedId)["rect"]));
+    ASSERT_NO_FATAL_FAILURE(ExpectNoticeOfAllFilesThenClose());
+    for (const auto& file : site.files()) {
+        SCOPED_TRACE(file.name);
+        EXPECT_TRUE(FileHoldsGeneratedBytes((home / file.name).string(), file.seed, file.size));
+        EXPECT_FALSE(std::filesystem::exists(home / "Documents" / file.name));
+    }
+    EXPECT_EQ(SettingsKey().ReadString(settings::kBrowseDir, ""), home.string() + "/");
 }
 
 }  // namespace

@@ -23,6 +23,11 @@ void RecordingObserver::CounterTextChanged(std::string_view text) {
     counters_.emplace_back(text);
 }
 
+void RecordingObserver::EntryTaken(std::string_view url) {
+    std::lock_guard lock(mutex_);
+    taken_entries_.emplace_back(url);
+}
+
 void RecordingObserver::PausedChanged(bool paused) {
     std::lock_guard lock(mutex_);
     pause_captions_.push_back(paused);
@@ -57,6 +62,11 @@ bool RecordingObserver::WaitForClose(std::chrono::milliseconds bound) {
 std::vector<std::string> RecordingObserver::Counters() const {
     std::lock_guard lock(mutex_);
     return counters_;
+}
+
+std::vector<std::string> RecordingObserver::TakenEntries() const {
+    std::lock_guard lock(mutex_);
+    return taken_entries_;
 }
 
 std::vector<bool> RecordingObserver::PauseCaptions() const {

@@ -32,6 +32,7 @@ struct Report {
 class RecordingObserver : public IJobObserver {
 public:
     void CounterTextChanged(std::string_view text) override;
+    void EntryTaken(std::string_view url) override;
     void PausedChanged(bool paused) override;
     void PublishProgress(std::string_view currentText, std::string_view statusText, int percent) override;
     void SignalFailures() override;
@@ -40,6 +41,7 @@ public:
 
     bool WaitForClose(std::chrono::milliseconds bound);
     std::vector<std::string> Counters() const;
+    std::vector<std::string> TakenEntries() const;
     std::vector<bool> PauseCaptions() const;
     std::vector<Report> Reports() const;
     int FailureSignals() const;
@@ -50,6 +52,7 @@ private:
     std::condition_variable closed_signal_;
     bool closed_ = false;
     std::vector<std::string> counters_;
+    std::vector<std::string> taken_entries_;
     std::vector<bool> pause_captions_;
     std::vector<Report> reports_;
     int failure_signals_ = 0;

@@ -82,6 +82,7 @@ TEST_F(JobTest, UntickedRowsArePassedOverAndTheCounterFollowsTheTicks) {
     RunToEnd();
 
     EXPECT_THAT(observer_.Counters(), ElementsAre("Downloading file 1 of 3", "Downloading file 2 of 2"));
+    EXPECT_THAT(observer_.TakenEntries(), ElementsAre(server.Url("/1.bin"), server.Url("/2.bin")));
     EXPECT_THAT(Targets(server), ElementsAre("/1.bin", "/2.bin"));
     EXPECT_EQ(2, job_->FilesDownloaded());
     EXPECT_EQ(2 * kFileSize, job_->BytesTransferred());
@@ -164,6 +165,25 @@ TEST_F(JobTest, AnEntryAppendedWhileTheLastEntrysPromptIsOpenIsTakenEvenWhenThat
     EXPECT_THAT(Targets(server), ElementsAre("/late.bin"));
     EXPECT_EQ(1, job_->FilesDownloaded());
     EXPECT_EQ("old", ReadTextFile(downloads_ + "there.bin"));
+}
+
+TEST_F(JobTest, TheWindowIsToldTheTakenEntryBeforeItsPromptAndBeforeAnyUpdate) {
+    ScriptedHttpServer server(SmallFiles());
+    WriteTextFile(downloads_ + "there.bin", "old");
+    MakeJob({Entry(server.Url("/there.bin"), "there.bin")});
+    prompt_.answer = FileExistsAnswer::Overwrite;
+    std::vector<std::string> named_at_prompt;
+    std::size_t updates_at_prompt = 0;
+    prompt_.on_ask = [&] {
+        named_at_prompt = observer_.TakenEntries();
+        updates_at_prompt = progress_.Count();
+    };
+
+    RunToEnd();
+
+    EXPECT_THAT(named_at_prompt, ElementsAre(server.Url("/there.bin")));
+    EXPECT_EQ(0u, updates_at_prompt);
+    EXPECT_EQ(1, job_->FilesDownloaded());
 }
 
 TEST_F(JobTest, UnsafeCharactersOfTheFileNameBecomeUnderscores) {

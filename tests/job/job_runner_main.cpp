@@ -19,6 +19,7 @@ class LatestStateWindow : public harvexa::ProgressSink, public harvexa::IJobObse
 public:
     void Update(std::string_view, std::string_view, int percent) override { percent_ = percent; }
     void CounterTextChanged(std::string_view) override {}
+    void EntryTaken(std::string_view) override {}
     void PausedChanged(bool) override {}
     void PublishProgress(std::string_view, std::string_view, int) override {}
     void SignalFailures() override {}

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileDialog>
+#include <QLineEdit>
 
 #include <filesystem>
 #include <fstream>
@@ -42,7 +43,20 @@ protected:
                 dialog.reject();
                 return;
             }
-            dialog.selectFile(QString::fromStdString(chosen));
+            // Typed into the focused name box, as a user does. Whether the box has the focus
+            // must not be left to timing: selectFile() leaves a focused box alone, and a row
+            // of the file list selected while the folder was read (the proposed name, when
+            // that file exists) wins over a name typed into a box without the focus.
+            auto* name = dialog.findChild<QLineEdit*>("fileNameEdit");
+            if (name == nullptr) {
+                ADD_FAILURE() << "the file dialog has no file name box";
+                dialog.reject();
+                return;
+            }
+            QApplication::setActiveWindow(&dialog);
+            name->setFocus();
+            if (!WaitUntil([name] { return name->hasFocus(); })) ADD_FAILURE() << "the name box never got the focus";
+            name->setText(QString::fromStdString(chosen));
             QMetaObject::invokeMethod(&dialog, "accept");
         });
         Button(ui::CLinkPickerDlg::kExportUrlsId)->click();

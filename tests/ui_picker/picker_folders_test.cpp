@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +31,17 @@ protected:
     ui::CFolderTree* Tree() const { return Find<ui::CFolderTree>(ui::CLinkPickerDlg::kFolderTreeId); }
     std::string DestinationText() const { return Destination()->currentText().toStdString(); }
     std::string Folder() const { return folder_.path().string(); }
+
+    // The item below the desktop with that name; invalid when there is none.
+    QModelIndex TopItem(const std::string& name) const
+    {
+        QAbstractItemModel* folders = Tree()->model();
+        for (int row = 0; row < folders->rowCount(); ++row) {
+            const QModelIndex item = folders->index(row, 0);
+            if (item.data().toString().toStdString() == name) return item;
+        }
+        return {};
+    }
 
     void OpenIn(const std::string& browse_dir)
     {
@@ -97,6 +109,28 @@ TEST_F(PickerFolders, TheBoxListsTheStoredRecentFolders)
     EXPECT_EQ("/srv/new/", Destination()->itemText(0).toStdString());
     EXPECT_EQ("/srv/old/", Destination()->itemText(1).toStdString());
     EXPECT_EQ(Folder() + "/", DestinationText());
+}
+
+TEST_F(PickerFolders, AFolderClickedWithTheMouseFillsTheBoxAtOnce)
+{
+    Open();
+    ASSERT_EQ(Home() + "/Documents/", DestinationText());
+    const struct {
+        const char* item;
+        std::string destination;
+    } kClicks[] = {
+        {"Home", Home() + "/"},
+        {"File System", "/"},
+        {"Computer", ""},
+        {"Home", Home() + "/"},
+    };
+    for (const auto& click : kClicks) {
+        SCOPED_TRACE(click.item);
+        const QModelIndex item = TopItem(click.item);
+        ASSERT_TRUE(item.isValid());
+        QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {}, Tree()->visualRect(item).center());
+        EXPECT_EQ(click.destination, DestinationText());
+    }
 }
 
 TEST_F(PickerFolders, ChoosingComputerEmptiesTheBoxSoTheDownloadIsRefused)

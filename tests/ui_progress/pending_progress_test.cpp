@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <optional>
+#include <string>
 #include <thread>
 
 namespace harvexa::ui {
@@ -57,17 +60,55 @@ TEST(PendingProgress, OnlyTheFirstChangeAsksForARefreshAndTheLatestStateWins)
     EXPECT_TRUE(pending.SetCounterLine("Downloading file 2 of 3")) << "after a refresh the next change asks again";
 }
 
-TEST(PendingProgress, UpdatesFromAnotherThreadArriveWhole)
+TEST(PendingProgress, ATakenEntryDropsWhatTheEntryBeforeReportedAndKeepsTheCounter)
 {
     CPendingProgress pending;
+    pending.Update("http://site/a.zip", "/home/a/a.zip", 100);
+    pending.SetCounterLine("Downloading file 2 of 2");
+    EXPECT_FALSE(pending.TakeEntry("http://site/b.zip"));
+
+    const ProgressSnapshot shown = pending.Take();
+    EXPECT_TRUE(shown.entryTaken);
+    EXPECT_FALSE(shown.updated);
+    EXPECT_EQ("http://site/b.zip", shown.currentLine);
+    EXPECT_EQ("Downloading file 2 of 2", shown.counterLine);
+    EXPECT_EQ("", shown.statusLine);
+    EXPECT_FALSE(shown.barPosition);
+
+    EXPECT_TRUE(pending.TakeEntry("http://site/c.zip")) << "after a refresh the next entry asks again";
+    pending.Update("", "/home/a/c.zip", 0);
+    const ProgressSnapshot next = pending.Take();
+    EXPECT_TRUE(next.entryTaken) << "the window empties the lines before it shows the update";
+    EXPECT_TRUE(next.updated);
+    EXPECT_EQ("/home/a/c.zip", next.statusLine);
+}
+
+TEST(PendingProgress, UpdatesFromAnotherThreadArriveWhole)
+{
+    constexpr int kLast = 20000;
+    CPendingProgress pending;
+    std::atomic<bool> written{false};
     std::thread worker([&] {
-        for (int i = 0; i <= 20000; ++i) pending.Update("", "read " + std::to_string(i), i % 101);
+        for (int i = 0; i <= kLast; ++i) pending.Update("", "read " + std::to_string(i), i % 101);
+        written = true;
     });
-    while (!pending.Take().updated) std::this_thread::yield();
+    // Every snapshot taken while the worker writes holds one Update whole; the final state
+    // is in whichever snapshot came last, also the first one when the worker was quicker.
+    std::optional<ProgressSnapshot> last;
+    int torn = 0;
+    const auto take = [&] {
+        ProgressSnapshot shown = pending.Take();
+        if (!shown.updated) return;
+        if (shown.percent != std::stoi(shown.statusLine.substr(5)) % 101) ++torn;
+        last = std::move(shown);
+    };
+    while (!written) take();
     worker.join();
-    const ProgressSnapshot last = pending.Take();
-    EXPECT_EQ("read 20000", last.statusLine);
-    EXPECT_EQ(20000 % 101, last.percent);
+    take();
+    ASSERT_TRUE(last);
+    EXPECT_EQ(0, torn);
+    EXPECT_EQ("read " + std::to_string(kLast), last->statusLine);
+    EXPECT_EQ(kLast % 101, last->percent);
 }
 
 }  // namespace

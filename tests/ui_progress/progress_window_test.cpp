@@ -13,9 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 
 #include "main_program/ui/common/control_id.h"
 #include "main_program/ui/progress/progress_control_ids.h"
+#include "main_program/ui/prompts/credential_dlg.h"
 #include "main_program/ui/prompts/file_exists_dlg.h"
 #include "tests/support/http_server/generated_body.h"
 #include "tests/ui_progress/progress_window_fixture.h"
@@ -49,7 +51,7 @@ TEST_F(ProgressWindowTest, ControlsCarryTheirTexts)
         const char* text;
     } kTexts[] = {
         {kIdcCurrentFileLabel, "Current file:"}, {kIdcCurrentFile, ""},     {kIdcStatusLabel, "Download status:"},
-        {kIdcStatus, "Static"},                 {kIdcPercentage, "60%"},   {kIdcCounter, "Image 7 of 9"},
+        {kIdcStatus, ""},                       {kIdcPercentage, ""},      {kIdcCounter, ""},
         {kIdcHide, "Hide"},                     {kIdcPause, "Pause"},      {kIdcSkip, "Skip"},
         {kIdcAbort, "Abort"},                   {kIdcBegin, "Begin"},
     };
@@ -137,7 +139,7 @@ TEST_F(ProgressWindowTest, AbortEndsTheJobAtOnceAndTheClosingReportNamesItsSourc
         std::chrono::steady_clock::duration closing{};
         Run(*window, [&] {
             ASSERT_TRUE(WaitUntil([&] { return Text(*window, kIdcCurrentFile) == QString::fromStdString(server_.Url("/held.bin")); }));
-            ASSERT_TRUE(WaitUntil([&] { return Bar(*window) >= 0 && Text(*window, kIdcStatus) != "Static"; }));
+            ASSERT_TRUE(WaitUntil([&] { return Bar(*window) >= 0 && !Text(*window, kIdcStatus).isEmpty(); }));
             const auto started = std::chrono::steady_clock::now();
             if (c.throughSideBar) {
                 ASSERT_TRUE(side_bar_.SendAbort());
@@ -253,6 +255,138 @@ TEST_F(ProgressWindowTest, TheExistingFilePromptIsAnsweredInTheWindowsThread)
     EXPECT_EQ(0, window->FilesDownloaded());
     std::ifstream kept(downloads_.File("there.bin"));
     EXPECT_EQ("keep me", std::string(std::istreambuf_iterator<char>(kept), {}));
+}
+
+TEST_F(ProgressWindowTest, WhileAPromptIsOpenTheWindowNamesItsEntryWithNoStatus)
+{
+    Serve("/one.bin", test::GeneratedReply(3000, 1));
+    Serve("/there.bin", test::GeneratedReply(1000, 8));
+    std::ofstream(downloads_.File("there.bin")) << "keep me";
+    const auto window = MakeWindow({Entry("/one.bin"), Entry("/there.bin")});
+    std::map<int, std::string> shown;
+    int bar = -1;
+    const auto answer = test::ActOnWindow<CFileExistsDlg>([&](CFileExistsDlg& prompt) {
+        for (const int id : {kIdcCurrentFile, kIdcStatus, kIdcPercentage, kIdcCounter}) shown[id] = Text(*window, id).toStdString();
+        bar = Bar(*window);
+        test::ClickControl(&prompt, kIdcExistsSkip);
+    });
+    Run(*window, [&] { EXPECT_TRUE(WaitForClose()); });
+    ASSERT_TRUE(answer->Acted());
+    EXPECT_EQ(server_.Url("/there.bin"), shown[kIdcCurrentFile]);
+    EXPECT_EQ("", shown[kIdcStatus]) << "not the local path of the file before";
+    EXPECT_EQ("", shown[kIdcPercentage]);
+    EXPECT_EQ(0, bar);
+    EXPECT_EQ("Downloading file 2 of 2", shown[kIdcCounter]);
+}
+
+// The window's buttons while the existing-file prompt of the first of three entries, all
+// in the folder already, is open: `press` runs inside the prompt's own event loop, `then`
+// after it, while the window still runs.
+class ButtonsUnderAPrompt : public ProgressWindowTest {
+protected:
+    void RunWithPromptOpen(const std::function<void(CFileExistsDlg&)>& press, const std::function<void()>& then)
+    {
+        std::vector<QueueEntry> entries;
+        for (const char* name : {"there.bin", "also.bin", "third.bin"}) {
+            Serve(std::string("/") + name, HeldReply());
+            std::ofstream(downloads_.File(name)) << "keep me";
+            entries.push_back(Entry(std::string("/") + name));
+        }
+        window_ = MakeWindow(std::move(entries));
+        const auto answer = test::ActOnWindow<CFileExistsDlg>(press);
+        Run(*window_, [&] {
+            ASSERT_TRUE(WaitUntil([&] { return answer->Acted(); }));
+            then();
+        });
+    }
+
+    bool PromptOpen() const { return test::VisibleWindow<CFileExistsDlg>() != nullptr; }
+    std::size_t RequestCount() const { return server_.Requests().size(); }
+    bool Requested(const std::string& path) const
+    {
+        for (const auto& request : server_.Requests()) {
+            if (request.Target() == path) return true;
+        }
+        return false;
+    }
+
+    std::unique_ptr<CDownloadProgressDlg> window_;
+};
+
+TEST_F(ButtonsUnderAPrompt, AbortEndsTheJobAndClosesThePrompt)
+{
+    RunWithPromptOpen([&](CFileExistsDlg&) { test::ClickControl(window_.get(), kIdcAbort); },
+                      [&] {
+                          EXPECT_TRUE(WaitForClose(2s));
+                          EXPECT_FALSE(PromptOpen());
+                      });
+    EXPECT_TRUE(Closed());
+    EXPECT_FALSE(window_->IsFinished());
+    EXPECT_EQ(0u, RequestCount());
+}
+
+TEST_F(ButtonsUnderAPrompt, PauseHoldsTheJobAfterTheAnswerUntilResumed)
+{
+    RunWithPromptOpen(
+        [&](CFileExistsDlg& prompt) {
+            test::ClickControl(window_.get(), kIdcPause);
+            EXPECT_TRUE(WaitUntil([&] { return Text(*window_, kIdcPause) == "Resume"; }));
+            EXPECT_TRUE(window_->Job().IsPaused());
+            test::ClickControl(&prompt, kIdcExistsOverwriteAll);
+        },
+        [&] {
+            EXPECT_FALSE(PromptOpen());
+            WaitUntil([] { return false; }, 300ms);
+            EXPECT_EQ(0u, RequestCount()) << "paused after the answer";
+            test::ClickControl(window_.get(), kIdcPause);
+            EXPECT_TRUE(WaitUntil([&] { return RequestCount() > 0; }));
+            test::ClickControl(window_.get(), kIdcAbort);
+        });
+}
+
+TEST_F(ButtonsUnderAPrompt, SkipPassesOverTheFileOnceThePromptIsAnswered)
+{
+    RunWithPromptOpen(
+        [&](CFileExistsDlg& prompt) {
+            test::ClickControl(window_.get(), kIdcSkip);
+            EXPECT_TRUE(PromptOpen()) << "a skip leaves the prompt open";
+            test::ClickControl(&prompt, kIdcExistsOverwriteAll);
+        },
+        [&] {
+            // Each file holds for half a minute: the next one asked for means the first was skipped.
+            EXPECT_TRUE(WaitUntil([&] { return Requested("/also.bin"); }));
+            test::ClickControl(window_.get(), kIdcAbort);
+        });
+    EXPECT_TRUE(Requested("/there.bin"));
+    EXPECT_EQ(0, window_->FilesDownloaded());
+}
+
+TEST_F(ButtonsUnderAPrompt, HideHidesTheWindowAndLeavesThePromptOpen)
+{
+    RunWithPromptOpen(
+        [&](CFileExistsDlg& prompt) {
+            test::ClickControl(window_.get(), kIdcHide);
+            EXPECT_TRUE(WaitUntil([&] { return !window_->isVisible(); }));
+            EXPECT_TRUE(PromptOpen());
+            test::ClickControl(&prompt, kIdcExistsSkipAll);
+        },
+        [&] { EXPECT_TRUE(WaitForClose()); });
+    EXPECT_TRUE(window_->IsFinished());
+}
+
+TEST_F(ProgressWindowTest, AbortInsideACredentialPromptEndsTheJobAndClosesThePrompt)
+{
+    Serve("/guarded.bin", test::BasicChallenge("Members"));
+    Serve("/next.bin", test::GeneratedReply(1000, 9));
+    const auto window = MakeWindow({Entry("/guarded.bin"), Entry("/next.bin")});
+    const auto asked = test::ActOnWindow<CCredentialDlg>([&](CCredentialDlg&) { test::ClickControl(window.get(), kIdcAbort); });
+    Run(*window, [&] {
+        EXPECT_TRUE(WaitForClose());
+        EXPECT_EQ(nullptr, test::VisibleWindow<CCredentialDlg>());
+    });
+    EXPECT_TRUE(asked->Acted());
+    EXPECT_FALSE(window->IsFinished());
+    for (const auto& request : server_.Requests()) EXPECT_NE("/next.bin", request.Target());
 }
 
 TEST_F(ProgressWindowTest, AFailedFileSignalsTheSideBars)

@@ -160,6 +160,7 @@ void CDownloadJob::RunWorker() {
         QueueEntry entry = CurrentEntry();
         entry.local_path = SafeLocalPath(entry.local_path);
         interfaces_.observer.CounterTextChanged(CounterText());
+        interfaces_.observer.EntryTaken(entry.url);
 
         const ExistingFileDecision decision = policy.DecideExistingFile(entry.local_path, entry.url);
         if (!control_.PassGate()) return;

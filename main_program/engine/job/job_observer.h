@@ -13,6 +13,9 @@ public:
 
     // The counter line, "Downloading file %d of %d".
     virtual void CounterTextChanged(std::string_view text) = 0;
+    // The worker took the entry of `url` and decides about its local file next, which may
+    // prompt: the window names the entry and shows no status until its first Update.
+    virtual void EntryTaken(std::string_view url) = 0;
     // The Pause button's caption: "Resume" while paused, "Pause" while running.
     virtual void PausedChanged(bool paused) = 0;
     // A report for the side bars only ("<file>...Paused", "<file>...Resuming").

@@ -14,7 +14,9 @@ CFolderTree::CFolderTree(QWidget* parent) : QTreeView(parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     header()->setSectionResizeMode(QHeaderView::ResizeToContents);
     header()->setStretchLastSection(false);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
+    // The selection, not the current item: a mouse press moves the current item before it
+    // selects, so the current item's signal would read the selection of before the click.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this] { emit FolderSelectionChanged(); });
 }
 

@@ -133,7 +133,8 @@ void CDownloadProgressDlg::BuildControls()
     current_file_ = AddTextLine(progress, "", kIdcCurrentFile);
     grid->addWidget(current_file_, 0, 1);
     grid->addWidget(AddLabel(progress, "Download status:", kIdcStatusLabel), 1, 0);
-    status_ = AddTextLine(progress, "Static", kIdcStatus);
+    // The lines stay empty until the job fills them: layout placeholders are never shown.
+    status_ = AddTextLine(progress, "", kIdcStatus);
     grid->addWidget(status_, 1, 1);
     bar_ = new QProgressBar(progress);
     bar_->setRange(0, 100);
@@ -141,10 +142,10 @@ void CDownloadProgressDlg::BuildControls()
     bar_->setTextVisible(false);
     SetControlId(bar_, kIdcProgressBar);
     grid->addWidget(bar_, 2, 0, 1, 2);
-    percentage_ = AddLabel(progress, "60%", kIdcPercentage);
+    percentage_ = AddLabel(progress, "", kIdcPercentage);
     percentage_->setAlignment(Qt::AlignCenter);
     grid->addWidget(percentage_, 3, 0, 1, 2);
-    counter_ = AddTextLine(progress, "Image 7 of 9", kIdcCounter);
+    counter_ = AddTextLine(progress, "", kIdcCounter);
     grid->addWidget(counter_, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(progress);
@@ -296,12 +297,15 @@ void CDownloadProgressDlg::done(int result)
 
 void CDownloadProgressDlg::CloseJob()
 {
-    questions_->Cancel();
+    // The job stops before its open questions are given up: a worker let go from a prompt
+    // with the fallback answer would otherwise go on with the next entries and finish the
+    // job. Stopping does not wait for the prompt, the abort gives up its question too.
     if (threads_started_) {
         job_->Stop();
         final_report_sent_ = true;
         PublishClosingReport(channel_, job_->AbortRequested());
     }
+    questions_->Cancel();
     channel_.CloseChannel();
 }
 
@@ -320,6 +324,11 @@ void CDownloadProgressDlg::CounterTextChanged(std::string_view text)
     if (pending_.SetCounterLine(text)) PostRefresh();
 }
 
+void CDownloadProgressDlg::EntryTaken(std::string_view url)
+{
+    if (pending_.TakeEntry(url)) PostRefresh();
+}
+
 void CDownloadProgressDlg::PostRefresh()
 {
     QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
@@ -330,6 +339,11 @@ void CDownloadProgressDlg::Refresh()
     const ProgressSnapshot shown = pending_.Take();
     if (shown.currentLine) current_file_->setText(QString::fromStdString(*shown.currentLine));
     if (shown.counterLine) counter_->setText(QString::fromStdString(*shown.counterLine));
+    if (shown.entryTaken) {
+        status_->clear();
+        bar_->setValue(0);
+        percentage_->clear();
+    }
     if (!shown.updated) return;
     status_->setText(QString::fromStdString(shown.statusLine));
     if (shown.barPosition) bar_->setValue(*shown.barPosition);
@@ -352,8 +366,15 @@ void CDownloadProgressDlg::PausedChanged(bool paused)
 
 void CDownloadProgressDlg::PublishProgress(std::string_view currentText, std::string_view statusText, int percent)
 {
-    if (final_report_sent_) return;
-    channel_.PublishProgress(currentText, statusText, percent, false, CurrentCounter());
+    // Behind the refreshes already posted: an update from before a pause, which the window
+    // has not shown yet, must not reach the side bars after "...Paused" and replace it.
+    QMetaObject::invokeMethod(
+        this,
+        [this, current = std::string(currentText), status = std::string(statusText), percent] {
+            if (final_report_sent_) return;
+            channel_.PublishProgress(current, status, percent, false, CurrentCounter());
+        },
+        Qt::QueuedConnection);
 }
 
 void CDownloadProgressDlg::SignalFailures()

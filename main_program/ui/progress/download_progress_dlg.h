@@ -102,6 +102,7 @@ private:
 
     void ShowStatus(std::string_view text) override;
     void CounterTextChanged(std::string_view text) override;
+    void EntryTaken(std::string_view url) override;
     void PausedChanged(bool paused) override;
     void PublishProgress(std::string_view currentText, std::string_view statusText, int percent) override;
     void SignalFailures() override;

@@ -40,6 +40,17 @@ bool CPendingProgress::SetCounterLine(std::string_view text)
     return MarkChanged();
 }
 
+bool CPendingProgress::TakeEntry(std::string_view url)
+{
+    std::lock_guard lock(mutex_);
+    std::optional<std::string> counterLine = std::move(pending_.counterLine);
+    pending_ = ProgressSnapshot{};
+    pending_.counterLine = std::move(counterLine);
+    pending_.currentLine = std::string(url);
+    pending_.entryTaken = true;
+    return MarkChanged();
+}
+
 ProgressSnapshot CPendingProgress::Take()
 {
     std::lock_guard lock(mutex_);

@@ -12,6 +12,7 @@ namespace harvexa::ui {
 struct ProgressSnapshot {
     std::optional<std::string> currentLine;  // the current-file line, when changed
     std::optional<std::string> counterLine;  // the counter line, when changed
+    bool entryTaken = false;                 // a new entry: status, bar and percentage start empty
     bool updated = false;                    // an Update came: the fields below hold its state
     std::string updateCurrentText;           // the last Update's currentText, possibly empty
     std::string statusLine;
@@ -28,6 +29,9 @@ public:
     bool Update(std::string_view currentText, std::string_view statusText, int percent);
     bool SetCurrentLine(std::string_view text);
     bool SetCounterLine(std::string_view text);
+    // The worker took the entry of `url`: it becomes the current-file line, and what the
+    // entry before it reported is dropped.
+    bool TakeEntry(std::string_view url);
 
     // On the UI thread: the state gathered since the last call; the next change asks for a
     // refresh again.

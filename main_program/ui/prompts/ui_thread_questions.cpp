@@ -84,6 +84,10 @@ int CUiThreadQuestions::RunDialog(QDialog& dialog)
 {
     if (Cancelled()) return QDialog::Rejected;
     open_dialogs_.emplace_back(&dialog);
+    // Modal to its own parent window only (a prompt has none): it stays above the window
+    // that runs the job, whose Hide, Pause, Skip and Abort keep working meanwhile, where an
+    // application-modal prompt would block them until it is answered.
+    dialog.setWindowModality(Qt::WindowModal);
     const int result = dialog.exec();
     open_dialogs_.erase(std::remove(open_dialogs_.begin(), open_dialogs_.end(), &dialog), open_dialogs_.end());
     return result;

@@ -39,7 +39,8 @@ public:
         return answered && *answer ? **answer : fallback;
     }
 
-    // Runs a question's modal dialog, so that Cancel can close it; on the UI thread.
+    // Runs a question's dialog, modal to its parent window only, so that Cancel can close it;
+    // on the UI thread.
     // QDialog::Rejected without showing it once the questions are cancelled.
     int RunDialog(QDialog& dialog);
 

@@ -78,6 +78,13 @@ testing::AssertionResult DisplayWindows::SendKeys(const std::string& window,
     return testing::AssertionFailure() << "xdotool key failed (" << result.exit_code << "): " << result.output;
 }
 
+testing::AssertionResult DisplayWindows::Click(const std::string& window, int x, int y) const {
+    const auto result = display_.RunClient({kXdotool.string(), "mousemove", "--window", window, "--sync",
+                                            std::to_string(x), std::to_string(y), "click", "1"});
+    if (result.exit_code == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "xdotool click failed (" << result.exit_code << "): " << result.output;
+}
+
 bool DisplayWindows::IsVisible(const std::string& window) const {
     const auto result = display_.RunClient({kXwininfo.string(), "-id", window});
     return result.exit_code == 0 && result.output.find("Map State: IsViewable") != std::string::npos;

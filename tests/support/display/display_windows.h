@@ -40,6 +40,10 @@ public:
     // "Tab", "alt+r", ...); keys after one that closed the window go wherever the focus went.
     testing::AssertionResult SendKeys(const std::string& window, const std::vector<std::string>& keys) const;
 
+    // Moves the pointer to (x, y) in the window's coordinates and clicks the left button, as
+    // from a mouse (XTEST).
+    testing::AssertionResult Click(const std::string& window, int x, int y) const;
+
     // Success once the window is hidden or destroyed.
     testing::AssertionResult WaitUntilClosed(const std::string& window,
                                              std::chrono::milliseconds bound = std::chrono::seconds(20)) const;

@@ -14,9 +14,10 @@ namespace harvexa::test {
 // What the windows of programs on a display show, read through a Qt plugin that the programs
 // load when started with Environment() (the program itself is unchanged). A window is a JSON
 // object {"title", "class", "width", "height", "active", "controls": [...]}; a control has "class",
-// "visible", "enabled", "focus" (the window's focus widget), "id" (the controlId property) where set, "text" for
-// labels, buttons, edits, combo boxes and group boxes, "checked" for checkable buttons, "value" for progress bars, and
-// "rowCount" with the first "rows" ({"cells": [...], "checked"}) for lists.
+// "visible", "enabled", "focus" (the window's focus widget), "rect" ({"x", "y", "width", "height"} in the window's
+// coordinates), "id" (the controlId property) where set, "text" for labels, buttons, edits, combo boxes and group
+// boxes, "checked" for checkable buttons, "value" for progress bars, and "rowCount" with the first "rows" ({"cells":
+// [...], "checked", and "rect" of the first cell while it is in view}) for lists and trees (their top-level items).
 class WidgetProbe {
 public:
     explicit WidgetProbe(std::filesystem::path dir);

@@ -26,6 +26,13 @@ namespace {
 constexpr int kSnapshotIntervalMs = 100;
 constexpr int kRowsShown = 200;
 
+// A rectangle in the coordinates of the widget's window, as xdotool's "mousemove --window"
+// takes them.
+QJsonObject WindowRect(const QWidget& widget, const QRect& rect) {
+    const QPoint origin = widget.mapTo(widget.window(), rect.topLeft());
+    return QJsonObject{{"x", origin.x()}, {"y", origin.y()}, {"width", rect.width()}, {"height", rect.height()}};
+}
+
 QJsonArray RowsOf(const QAbstractItemView& view) {
     QJsonArray rows;
     const QAbstractItemModel* model = view.model();
@@ -37,8 +44,12 @@ QJsonArray RowsOf(const QAbstractItemView& view) {
         for (int column = 0; column < model->columnCount(view.rootIndex()); ++column)
             cells.append(model->index(row, column, view.rootIndex()).data().toString());
         item["cells"] = cells;
-        const QVariant check = model->index(row, 0, view.rootIndex()).data(Qt::CheckStateRole);
+        const QModelIndex first = model->index(row, 0, view.rootIndex());
+        const QVariant check = first.data(Qt::CheckStateRole);
         if (check.isValid()) item["checked"] = check.toInt() == Qt::Checked;
+        // Where the row's first cell is drawn, while it is in view.
+        const QRect cell = view.visualRect(first);
+        if (cell.intersects(view.viewport()->rect())) item["rect"] = WindowRect(*view.viewport(), cell);
         rows.append(item);
     }
     return rows;
@@ -51,6 +62,7 @@ QJsonObject Describe(const QWidget& widget) {
     if (id.isValid()) control["id"] = id.toInt();
     control["visible"] = widget.isVisible();
     control["enabled"] = widget.isEnabled();
+    control["rect"] = WindowRect(widget, widget.rect());
     // The window's focus widget, which has the keyboard focus whenever the window is active.
     control["focus"] = widget.window()->focusWidget() == &widget;
     if (auto* label = qobject_cast<const QLabel*>(&widget)) control["text"] = label->text();
