@@ -142,6 +142,64 @@ TEST(AutoResetEvent, EachSignalReleasesOneThreadOfTheProcess) {
     EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
 }
 
+TEST(AutoResetEvent, LookingForASignalLeavesASleepingWaiterToBeWoken) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Sleeper"));
+    PeerProcess peer;
+    ASSERT_EQ("opened", peer.Ask("event Sleeper"));
+    peer.Send("wait 5000");
+    // Long enough for the peer to have given up watching and gone to sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+    ASSERT_TRUE(event.Set());
+    EXPECT_EQ("signalled", peer.Answer());
+    EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+}
+
+TEST(AutoResetEvent, QuickExchangesTakeEverySignalExactlyOnce) {
+    constexpr int kExchanges = 20000;
+    AutoResetEvent ready;
+    AutoResetEvent taken;
+    ASSERT_TRUE(ready.Open("Ready"));
+    ASSERT_TRUE(taken.Open("Taken"));
+    std::atomic<int> answered{0};
+    std::thread reader([&] {
+        AutoResetEvent readerReady;
+        AutoResetEvent readerTaken;
+        if (!readerReady.Open("Ready") || !readerTaken.Open("Taken")) return;
+        for (int i = 0; i < kExchanges && readerReady.Wait(5000) == WaitResult::Signalled; ++i) {
+            ++answered;
+            readerTaken.Set();
+        }
+    });
+    int acknowledged = 0;
+    for (int i = 0; i < kExchanges; ++i) {
+        ASSERT_TRUE(ready.Set());
+        if (taken.Wait(5000) != WaitResult::Signalled) break;
+        ++acknowledged;
+        // A signal taken twice, or one left behind, shows as a count out of step.
+        if (acknowledged != answered.load()) {
+            ADD_FAILURE() << "exchange " << i << ": " << answered.load() << " answered";
+            break;
+        }
+    }
+    reader.join();
+    EXPECT_EQ(kExchanges, acknowledged);
+    EXPECT_EQ(WaitResult::TimedOut, ready.Wait(0));
+    EXPECT_EQ(WaitResult::TimedOut, taken.Wait(0));
+}
+
+TEST(AutoResetEvent, TimedWaitLastsItsWholeTime) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Whole"));
+    for (const std::uint32_t timeout : {1u, 30u}) {
+        SCOPED_TRACE(timeout);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(WaitResult::TimedOut, event.Wait(timeout));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(timeout));
+    }
+}
+
 TEST(AutoResetEvent, ClosedEventRefusesUse) {
     AutoResetEvent event;
     EXPECT_FALSE(event.Set());
