@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main_program/ui/progress/pending_progress.h"
 #include "platform/shell/byte_size.h"
 #include "shared/file_names/file_name_from_url.h"
 
@@ -13,7 +14,9 @@ enum Column { kFileColumn = 0, kSizeColumn = 1, kColumnCount = 2 };
 }  // namespace
 
 CRemainingFilesModel::CRemainingFilesModel(std::function<void(std::size_t, bool)> setTicked, QObject* parent)
-    : QAbstractTableModel(parent), set_ticked_(std::move(setTicked))
+    : QAbstractTableModel(parent),
+      set_ticked_(std::move(setTicked)),
+      paced_apply_(kProgressRefreshInterval, [this] { ApplyQueued(); })
 {
 }
 
@@ -51,7 +54,7 @@ void CRemainingFilesModel::Queue(Change change)
     queued_.push_back(std::move(change));
     if (apply_posted_) return;
     apply_posted_ = true;
-    QMetaObject::invokeMethod(this, [this] { ApplyQueued(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { paced_apply_.Request(); }, Qt::QueuedConnection);
 }
 
 void CRemainingFilesModel::ApplyQueued()

@@ -12,6 +12,7 @@
 
 #include "main_program/engine/job/remaining_files.h"
 #include "main_program/ui/common/file_icon_cache.h"
+#include "main_program/ui/common/paced_call.h"
 
 namespace harvexa::ui {
 
@@ -71,11 +72,12 @@ private:
     std::deque<Row> rows_;
     CFileIconCache icons_;
 
-    // Changes from the job's threads wait here; one posted call takes them all, so a burst of
-    // small files costs the window one update of its list, not one per file.
+    // Changes from the job's threads wait here; one posted call takes them all, paced like the
+    // window's refresh, so a burst of small files costs the list one update, not one per file.
     std::mutex queued_mutex_;
     std::vector<Change> queued_;
     bool apply_posted_ = false;
+    CPacedCall paced_apply_;
 };
 
 }  // namespace harvexa::ui
