@@ -91,6 +91,21 @@ bool AutoResetEvent::Set() {
 
 WaitResult AutoResetEvent::Wait(std::uint32_t timeout_ms) {
     if (!IsOpen()) return WaitResult::Failed;
+    return WaitFor(timeout_ms, nullptr);
+}
+
+WaitResult AutoResetEvent::Wait(std::uint32_t timeout_ms, const std::stop_token& stop) {
+    if (!IsOpen()) return WaitResult::Failed;
+    // Wakes the sleepers without a signal; each looks at `stop` before it sleeps again.
+    const std::stop_callback wake(stop, [this] {
+        std::uint32_t expected = kSleepersMayWait;
+        std::atomic_ref<std::uint32_t>(*Word()).compare_exchange_strong(expected, kNotSignalled);
+        FutexWakeAll(Word());
+    });
+    return WaitFor(timeout_ms, &stop);
+}
+
+WaitResult AutoResetEvent::WaitFor(std::uint32_t timeout_ms, const std::stop_token* stop) {
     const std::atomic_ref<std::uint32_t> word(*Word());
     if (TakeSignal(word)) return WaitResult::Signalled;
     if (timeout_ms == 0) return WaitResult::TimedOut;
@@ -104,6 +119,9 @@ WaitResult AutoResetEvent::Wait(std::uint32_t timeout_ms) {
     for (;;) {
         if (TakeSignal(word)) return WaitResult::Signalled;
         if (!MarkSleeper(word)) continue;
+        // Looked at once marked: a stop requested from here on finds the mark and clears it,
+        // so the sleep below cannot begin.
+        if (stop != nullptr && stop->stop_requested()) return WaitResult::TimedOut;
         if (FutexWaitWhile(Word(), kSleepersMayWait, limit) != 0) {
             if (errno == ETIMEDOUT) return TakeSignal(word) ? WaitResult::Signalled : WaitResult::TimedOut;
             if (errno != EAGAIN && errno != EINTR) return WaitResult::Failed;

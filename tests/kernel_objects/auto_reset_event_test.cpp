@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -197,6 +198,45 @@ TEST(AutoResetEvent, TimedWaitLastsItsWholeTime) {
         const auto start = std::chrono::steady_clock::now();
         EXPECT_EQ(WaitResult::TimedOut, event.Wait(timeout));
         EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(timeout));
+    }
+}
+
+TEST(AutoResetEvent, AStopEndsAWaitAndLeavesTheSignalForTheNextWait) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Stopped"));
+    std::stop_source stop;
+    std::atomic<bool> returned{false};
+    WaitResult result = WaitResult::Failed;
+    std::thread waiter([&] {
+        result = event.Wait(60000, stop.get_token());
+        returned = true;
+    });
+    // Long enough for the waiter to be asleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop.request_stop();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!returned && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool ended = returned;
+    if (!ended) event.Set();  // lets the thread end, so the test can report instead of hanging
+    waiter.join();
+    ASSERT_TRUE(ended) << "the wait went on after the stop";
+    EXPECT_EQ(WaitResult::TimedOut, result);
+    ASSERT_TRUE(event.Set());
+    EXPECT_EQ(WaitResult::Signalled, event.Wait(0));
+}
+
+TEST(AutoResetEvent, AWaitWithAStopAlreadyRequestedStillTakesAPendingSignal) {
+    struct Case { const char* label; bool signalled; WaitResult expected; };
+    const Case kCases[] = {{"no signal", false, WaitResult::TimedOut}, {"a signal", true, WaitResult::Signalled}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        AutoResetEvent event;
+        ASSERT_TRUE(event.Open("AlreadyStopped"));
+        if (c.signalled) ASSERT_TRUE(event.Set());
+        std::stop_source stop;
+        stop.request_stop();
+        EXPECT_EQ(c.expected, event.Wait(60000, stop.get_token()));
+        EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
     }
 }
 
