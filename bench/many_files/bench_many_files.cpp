@@ -1,9 +1,10 @@
 // Many small files end to end: the links of N files of a few KiB on nginx (loopback) are
 // handed off to a real Harvexa on an Xvfb of its own; Enter in the picker starts the job,
 // Enter in the completion notice ends the program. Against it, in the same run and in turns,
-// one curl process and one wget process fetching the same URLs into a folder. Prints, as
-// medians of the rounds, the wall time of each (Harvexa: until it has exited, and when its
-// picker and its notice appeared) and the ratios to curl. Asserts nothing.
+// one curl process and one wget process fetching the same URLs into a folder, and job_runner
+// (the download job of the same files without any window), which tells the windows' share.
+// Prints, as medians of the rounds, the wall time of each (Harvexa: until it has exited, and
+// when its picker and its notice appeared) and the ratios to curl. Asserts nothing.
 //
 //     build/release/bin/bench_many_files [files, default 10000] [KiB each, default 4] [rounds, default 3]
 
@@ -19,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/support/prompt_window_wait.h"
@@ -68,6 +70,18 @@ bool HoldsAll(const fs::path& folder, std::size_t files, std::uintmax_t bytes_ea
     return count == files;
 }
 
+// The hand-off's own thread reaps the picker the moment it ends, so its /proc entry goes
+// then; looked at every millisecond, finer than the display's wait for programs.
+bool WaitUntilGone(pid_t pid, Clock::duration bound) {
+    const fs::path entry = "/proc/" + std::to_string(pid);
+    const auto deadline = Clock::now() + bound;
+    while (fs::exists(entry)) {
+        if (Clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
 Timing RunTool(const std::vector<std::string>& argv) {
     std::vector<char*> args;
     for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -95,13 +109,15 @@ Timing RunHarvexa(XvfbDisplay& display, const std::vector<std::string>& urls, co
     const auto picker = harvexa::bench::WaitForWindowPromptly(display, kPickerTitle, bound);
     if (!picker) return timing;
     timing.picker = Seconds(Clock::now() - start);
+    const std::vector<pid_t> pickers = display.Running(program_folder / "Harvexa");
+    if (pickers.size() != 1) return timing;
     // "Download Selected" has the focus.
     if (!windows.SendKeys(*picker, {"Return"})) return timing;
     const auto notice = harvexa::bench::WaitForWindowPromptly(display, kNoticeTitle, bound);
     if (!notice) return timing;
     timing.notice = Seconds(Clock::now() - start);
     if (!windows.SendKeys(*notice, {"Return"})) return timing;
-    timing.ok = static_cast<bool>(display.WaitUntilEnded(program_folder / "Harvexa", bound));
+    timing.ok = WaitUntilGone(pickers.front(), kBound);
     timing.done = Seconds(Clock::now() - start);
     return timing;
 }
@@ -160,11 +176,12 @@ int main(int argc, char** argv) {
     }
     const fs::path program_folder = fs::canonical("/proc/self/exe").parent_path();
 
-    const char* kNames[] = {"curl", "wget", "Harvexa"};
-    std::vector<Timing> measured[3];
+    const char* kNames[] = {"curl", "wget", "Harvexa", "job only"};
+    constexpr int kContenders = 4;
+    std::vector<Timing> measured[kContenders];
     for (int round = 0; round < rounds; ++round) {
         const fs::path folder = dir.path() / ("round-" + std::to_string(round));
-        for (const char* tool : kNames) fs::create_directories(folder / tool);
+        for (const char* contender : kNames) fs::create_directories(folder / contender);
         const std::string curl_config = (folder / "curl.config").string();
         {
             std::ofstream config(curl_config);
@@ -175,8 +192,17 @@ int main(int argc, char** argv) {
         measured[1].push_back(RunTool({"wget", "-q", "-i", url_list, "-P", (folder / "wget").string()}));
         harvexa::SettingsKey().WriteString(harvexa::settings::kBrowseDir, (folder / "Harvexa").string() + "/");
         measured[2].push_back(RunHarvexa(display, urls, nginx.Url("/index.html"), program_folder));
-        for (int i = 0; i < 3; ++i) {
-            if (!HoldsAll(folder / kNames[i], files, kib << 10)) measured[i].back().ok = false;
+        const std::string job_list = (folder / "job.list").string();
+        {
+            std::ofstream list(job_list);
+            for (std::size_t i = 0; i < files; ++i) list << urls[i] << " " << (folder / kNames[3] / names[i]).string() << "\n";
+        }
+        measured[3].push_back(RunTool({JOB_RUNNER_PATH, "--list", job_list}));
+        for (int i = 0; i < kContenders; ++i) {
+            if (!HoldsAll(folder / kNames[i], files, kib << 10)) {
+                std::fprintf(stderr, "%s did not fetch every file whole\n", kNames[i]);
+                measured[i].back().ok = false;
+            }
         }
         fs::remove_all(folder);
     }
@@ -184,7 +210,7 @@ int main(int argc, char** argv) {
     std::printf("\n%zu files of %ju KiB from nginx on 127.0.0.1, median of %d rounds\n", files, kib, rounds);
     std::printf("%-8s %10s %10s %14s %14s\n", "", "wall s", "wall/curl", "picker shown s", "notice shown s");
     const Timing curl = Median(measured[0]);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kContenders; ++i) {
         const Timing median = Median(measured[i]);
         std::printf("%-8s %10.3f %10.2f", kNames[i], median.done, median.done / curl.done);
         if (i == 2) std::printf(" %14.3f %14.3f", median.picker, median.notice);
