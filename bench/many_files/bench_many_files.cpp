@@ -4,11 +4,11 @@
 // one curl process and one wget process fetching the same URLs into a folder, and job_runner
 // (the download job of the same files without any window), which tells the windows' share.
 // Prints, as medians of the rounds, the wall time of each (Harvexa: until it has exited, and
-// when its picker and its notice appeared) and the ratios to curl. Asserts nothing.
+// when its picker and its notice appeared) and the ratio to curl of the same round. Asserts
+// nothing.
 //
 //     build/release/bin/bench_many_files [files, default 10000] [KiB each, default 4] [rounds, default 3]
 
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,14 +24,13 @@
 #include <vector>
 
 #include "bench/support/prompt_window_wait.h"
+#include "bench/support/spawn_program.h"
 #include "shared/link_handoff/handoff_writer.h"
 #include "shared/settings/settings_key.h"
 #include "tests/support/display/display_windows.h"
 #include "tests/support/display/xvfb_display.h"
 #include "tests/support/peers/nginx_peer.h"
 #include "tests/support/test_main/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -83,13 +82,10 @@ bool WaitUntilGone(pid_t pid, Clock::duration bound) {
 }
 
 Timing RunTool(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
     Timing timing;
     const auto start = Clock::now();
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return timing;
+    const pid_t pid = harvexa::bench::SpawnProgram(argv);
+    if (pid < 0) return timing;
     int status = 0;
     waitpid(pid, &status, 0);
     timing.done = Seconds(Clock::now() - start);
@@ -207,12 +203,20 @@ int main(int argc, char** argv) {
         fs::remove_all(folder);
     }
 
+    // The ratio is the median of each round's ratio: the contenders of one round share the
+    // machine's load of that moment.
+    auto median_ratio = [&](int contender) {
+        std::vector<double> ratios;
+        for (int round = 0; round < rounds; ++round)
+            ratios.push_back(measured[contender][round].done / measured[0][round].done);
+        std::sort(ratios.begin(), ratios.end());
+        return ratios[ratios.size() / 2];
+    };
     std::printf("\n%zu files of %ju KiB from nginx on 127.0.0.1, median of %d rounds\n", files, kib, rounds);
     std::printf("%-8s %10s %10s %14s %14s\n", "", "wall s", "wall/curl", "picker shown s", "notice shown s");
-    const Timing curl = Median(measured[0]);
     for (int i = 0; i < kContenders; ++i) {
         const Timing median = Median(measured[i]);
-        std::printf("%-8s %10.3f %10.2f", kNames[i], median.done, median.done / curl.done);
+        std::printf("%-8s %10.3f %10.2f", kNames[i], median.done, median_ratio(i));
         if (i == 2) std::printf(" %14.3f %14.3f", median.picker, median.notice);
         std::printf("%s\n", median.ok ? "" : "  (a run failed)");
     }
