@@ -79,5 +79,5 @@ int main(int argc, char** argv) {
     if (!job.Begin()) return 1;
     window.WaitForClose();
     job.Stop();
-    return job.FilesDownloaded() == files ? 0 : 1;
+    return static_cast<std::size_t>(job.FilesDownloaded()) == files ? 0 : 1;
 }
