@@ -232,7 +232,9 @@ TEST(AutoResetEvent, AWaitWithAStopAlreadyRequestedStillTakesAPendingSignal) {
         SCOPED_TRACE(c.label);
         AutoResetEvent event;
         ASSERT_TRUE(event.Open("AlreadyStopped"));
-        if (c.signalled) ASSERT_TRUE(event.Set());
+        if (c.signalled) {
+            ASSERT_TRUE(event.Set());
+        }
         std::stop_source stop;
         stop.request_stop();
         EXPECT_EQ(c.expected, event.Wait(60000, stop.get_token()));
