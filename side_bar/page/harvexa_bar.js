@@ -128,14 +128,21 @@ async function setAttached(visible) {
 // Options: every field names its member; a change is written at once.
 const optionFields = () => [...document.querySelectorAll("[data-member]")];
 
+// The control keeps the port in 16 signed bits, as the job reads it: ports above 32767 are
+// stored as negative numbers.
+const kPortRange = 65536;
+
 function fieldValue(field) {
   if (field.type === "checkbox") return field.checked ? 1 : 0;
   if (field.dataset.member === "ProxyName") return field.value;
-  return Number(field.value);
+  const number = Number(field.value);
+  if (field.dataset.member === "ProxyPort" && number > 32767) return number - kPortRange;
+  return number;
 }
 
 function setField(field, value) {
   if (field.type === "checkbox") field.checked = value !== 0;
+  else if (field.dataset.member === "ProxyPort") field.value = String(value < 0 ? value + kPortRange : value);
   else if (field.tagName === "SELECT" && field.id.endsWith("-type") && field.id !== "proxy-type") field.value = value !== 0 ? "1" : "0";
   else field.value = String(value);
 }
@@ -160,6 +167,10 @@ async function loadOptions() {
 
 async function writeOption(field) {
   enableDependentFields();
+  if (!field.checkValidity()) {
+    field.reportValidity();
+    return;
+  }
   const [result] = (await host.run([put("bar", field.dataset.member, fieldValue(field))])).results ?? [];
   const refused = result === undefined || result.hr < 0;
   field.setCustomValidity(refused ? "This value cannot be stored." : "");

@@ -103,6 +103,26 @@ export class BarPage {
     }
   }
 
+  // Typed into the field, which the user then leaves (its change is written then).
+  async fill(selector, text) {
+    await this.evaluate(`(() => { const field = document.querySelector(${JSON.stringify(selector)}); field.focus(); field.select(); })()`);
+    await this.send("Input.insertText", { text });
+    await this.evaluate(`document.querySelector(${JSON.stringify(selector)}).blur()`);
+  }
+
+  async choose(selector, value) {
+    await this.evaluate(`(() => {
+      const field = document.querySelector(${JSON.stringify(selector)});
+      field.focus();
+      field.value = ${JSON.stringify(value)};
+      field.dispatchEvent(new Event("change", { bubbles: true }));
+    })()`);
+  }
+
+  async key(key, code = key) {
+    for (const type of ["keyDown", "keyUp"]) await this.send("Input.dispatchKeyEvent", { type, key, code });
+  }
+
   async screenshot(file) {
     const { data } = await this.send("Page.captureScreenshot", { format: "png" });
     fs.writeFileSync(file, Buffer.from(data, "base64"));
