@@ -20,6 +20,11 @@ const kActionFromTop = 63;
 export async function prepareBarWorld(world) {
   await world.registerModule();
   await world.registerModule("register", "HarvexaBar.so");
+  pinAction(world);
+}
+
+// The extension's action on the toolbar, as a user pins it (before the browser starts).
+export function pinAction(world) {
   fs.mkdirSync(path.join(world.profile, "Default"), { recursive: true });
   fs.writeFileSync(
     path.join(world.profile, "Default/Preferences"),
