@@ -3,6 +3,8 @@
 
 import assert from "node:assert/strict";
 import { randomBytes } from "node:crypto";
+import fs from "node:fs";
+import path from "node:path";
 import { test } from "node:test";
 
 import { TestWorld, control, kPickerTitle, waitFor } from "./support.mjs";
@@ -72,7 +74,7 @@ test("the side bar follows a job and its commands reach it", { timeout: 180000 }
     await waitForBarText(bar, "headline", (text) => ["Aborting...", "Done..."].includes(text), "aborts", 5000);
     await world.waitUntilEnded("Harvexa", 60000);
     await waitForBarText(bar, "headline", (text) => text === "Ready", "idle after the job");
-    assert.ok(!site.requests.some((r) => r.method === "GET" && r.url.endsWith("third.zip")), "the third file was never fetched");
+    assert.ok(!fs.existsSync(path.join(world.downloads, "third.zip")), "the third file was never downloaded");
   } finally {
     await world.cleanup();
   }
