@@ -15,53 +15,55 @@ namespace id = korvo_bar_dispid;
 
 using Member = DispatchMember<KorvoBar>;
 
+// The handlers below are lambdas held by variable templates: the address of a function
+// template's instance is not a constant under GCC's UBSan, which the table's check needs.
 template <std::string CBarDisplay::Texts::*Text>
-HRESULT GetText(KorvoBar& self, Arguments, Variant& result) {
+constexpr auto GetText = [](KorvoBar& self, Arguments, Variant& result) -> HRESULT {
     result = self.Display().*Text;
     return S_OK;
-}
+};
 
 template <std::int16_t BarSettings::*Option>
-HRESULT GetShort(KorvoBar& self, Arguments, Variant& result) {
+constexpr auto GetShort = [](KorvoBar& self, Arguments, Variant& result) -> HRESULT {
     result = self.Options().*Option;
     return S_OK;
-}
+};
 
 template <std::int16_t BarSettings::*Option, const char* const* ValueName>
-HRESULT PutShort(KorvoBar& self, Arguments args, Variant&) {
+constexpr auto PutShort = [](KorvoBar& self, Arguments args, Variant&) -> HRESULT {
     self.PutShortOption(Option, *ValueName, args[0].short_value());
     return S_OK;
-}
+};
 
 template <std::int32_t BarSettings::*Option>
-HRESULT GetLong(KorvoBar& self, Arguments, Variant& result) {
+constexpr auto GetLong = [](KorvoBar& self, Arguments, Variant& result) -> HRESULT {
     result = self.Options().*Option;
     return S_OK;
-}
+};
 
 template <std::int32_t BarSettings::*Option, const char* const* ValueName>
-HRESULT PutLong(KorvoBar& self, Arguments args, Variant&) {
+constexpr auto PutLong = [](KorvoBar& self, Arguments args, Variant&) -> HRESULT {
     self.PutLongOption(Option, *ValueName, args[0].long_value());
     return S_OK;
-}
+};
 
 template <void (KorvoBar::*Command)()>
-HRESULT RunCommand(KorvoBar& self, Arguments, Variant&) {
+constexpr auto RunCommand = [](KorvoBar& self, Arguments, Variant&) -> HRESULT {
     (self.*Command)();
     return S_OK;
-}
+};
 
 template <std::int32_t (KorvoBar::*Flag)() const>
-HRESULT GetFlag(KorvoBar& self, Arguments, Variant& result) {
+constexpr auto GetFlag = [](KorvoBar& self, Arguments, Variant& result) -> HRESULT {
     result = (self.*Flag)();
     return S_OK;
-}
+};
 
 template <void (KorvoBar::*SetFlag)(std::int32_t)>
-HRESULT PutFlag(KorvoBar& self, Arguments args, Variant&) {
+constexpr auto PutFlag = [](KorvoBar& self, Arguments args, Variant&) -> HRESULT {
     (self.*SetFlag)(args[0].long_value());
     return S_OK;
-}
+};
 
 using T = CBarDisplay::Texts;
 using S = BarSettings;
