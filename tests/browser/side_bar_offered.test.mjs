@@ -44,7 +44,11 @@ test("the side bar follows registration; its menu, links and status texts", { ti
     // The page's status text is the action's title in its window.
     await waitFor("the status text as the action's title", async () => (await actionTitle(world, page)) === "No download");
 
-    // The context menu, from the keyboard.
+    // A new alarm sound is taken (and the control's flag put back).
+    await world.setSetting("Wave Path", "REG_SZ", "/usr/share/sounds/harvexa-test.wav");
+    await waitFor("the alarm sound change told", () => bar.shown("sound-notice"), 5000);
+
+    // The context menu.
     await bar.evaluate("document.querySelector('#skip').focus()");
     await bar.send("Input.dispatchMouseEvent", { type: "mousePressed", x: 40, y: 300, button: "right", clickCount: 1 });
     await bar.send("Input.dispatchMouseEvent", { type: "mouseReleased", x: 40, y: 300, button: "right", clickCount: 1 });

@@ -1,6 +1,6 @@
 // Two browser windows, each with its bar in a host of its own, follow one job; a second
 // picker's files appended to it show in both; an option changed in a bar is used by the
-// next job.
+// next job, whose failure every bar tells once.
 
 import assert from "node:assert/strict";
 import { randomBytes } from "node:crypto";
@@ -12,17 +12,17 @@ import { TestWorld, control, kPickerTitle, waitFor } from "./support.mjs";
 import { openBarFromToolbar, prepareBarWorld, serveSlowly, waitForBarText } from "./side_bar_support.mjs";
 
 // From the page's real context menu; the page first gets the focus back from a bar.
-async function downloadAllFiles(world, page) {
+async function downloadAllFiles(world, page, rows = 1) {
   await page.bringToFront();
   await world.rightClick(page, page.locator("#title"), { x: 20, y: 10 });
   await world.keys("h");
-  await world.waitForWindow(kPickerTitle, "it lists the file", (w) => control(w, 1001)?.rowCount === 1);
+  await world.waitForWindow(kPickerTitle, "it lists the files", (w) => control(w, 1001)?.rowCount === rows);
   await world.keysTo(kPickerTitle, "Return");
 }
 
-const pageOf = (name) => ({
+const pageOf = (...names) => ({
   type: "text/html",
-  body: `<html><body><h1 id="title">Files</h1><a href="files/${name}">${name}</a></body></html>`,
+  body: `<html><body><h1 id="title">Files</h1>${names.map((name) => `<a href="files/${name}">${name}</a>`).join(" ")}</body></html>`,
   fast: true,
 });
 
@@ -30,7 +30,7 @@ test("every bar mirrors the job and an option from a bar reaches the next job", 
   const world = await TestWorld.create("side-bar-windows");
   try {
     const bodies = { "long.zip": randomBytes(800000), "appended.zip": randomBytes(100000), "later.zip": randomBytes(5000) };
-    const files = { "/one.html": pageOf("long.zip"), "/two.html": pageOf("appended.zip"), "/three.html": pageOf("later.zip") };
+    const files = { "/one.html": pageOf("long.zip"), "/two.html": pageOf("appended.zip"), "/three.html": pageOf("later.zip", "missing.zip") };
     for (const [name, body] of Object.entries(bodies)) files[`/files/${name}`] = { type: "application/zip", body };
     const site = await serveSlowly(world, files);
     // Serves the same files to requests sent to it as a proxy.
@@ -73,11 +73,18 @@ test("every bar mirrors the job and an option from a bar reaches the next job", 
     await secondBar.fill("#proxy-port", String(proxy.port));
     assert.equal(await secondBar.evaluate("document.querySelector('#proxy-port').validity.valid"), true);
     await second.goto(`${site.origin}/three.html`);
-    await downloadAllFiles(world, second);
+    await downloadAllFiles(world, second, 2);
     await waitFor("the next job done", () => fs.existsSync(path.join(world.downloads, "later.zip")) &&
       fs.statSync(path.join(world.downloads, "later.zip")).size === bodies["later.zip"].length, 30000);
     assert.ok(proxy.requests.some((r) => r.url === `${site.origin}/files/later.zip`), "the next job went through the proxy");
     assert.ok(fs.readFileSync(path.join(world.downloads, "later.zip")).equals(bodies["later.zip"]));
+    // The missing file failed: every bar tells so, and gives the control its flag back.
+    for (const bar of bars) {
+      await waitFor("the failure told", () => bar.shown("failure"), 30000);
+      assert.equal(await bar.evaluate("document.activeElement.id"), "failure-dismiss");
+      await bar.click("#failure-dismiss");
+      assert.equal(await bar.shown("failure"), false);
+    }
   } finally {
     await world.cleanup();
   }
