@@ -8,6 +8,7 @@ const kBandClsid = "{67B976A5-FE41-4E57-8A28-A5AF98843759}";
 const kKorvoBarClsid = "{F36A0858-E210-4338-8A28-00DA29DA08E8}";
 const kPollMs = 250;
 const kAllBandInfo = 0x3f;
+const kVerbRequest = 0;
 const kHelpTextRequest = 1;
 const kNoStatusTitle = "Harvexa Bar";
 // The bar tells of one failed job twice when no other bar takes its signal back first.
@@ -181,7 +182,9 @@ async function writeOption(field) {
 async function openContextMenu(x, y) {
   const [itemsText] = valuesOf(await host.run([call("band", "QueryContextMenu", [0, 1, 0x7fff, 0])]));
   const items = JSON.parse(itemsText ?? "[]");
-  const helps = valuesOf(await host.run(items.map((_, offset) => call("band", "GetCommandString", [offset, kHelpTextRequest]))));
+  const strings = valuesOf(
+    await host.run(items.flatMap((_, offset) => [kVerbRequest, kHelpTextRequest].map((request) => call("band", "GetCommandString", [offset, request])))),
+  );
   const menu = $("context-menu");
   menu.replaceChildren();
   items.forEach((item, offset) => {
@@ -192,7 +195,9 @@ async function openContextMenu(x, y) {
     const key = item.text[amp + 1];
     entry.append(item.text.slice(0, amp), Object.assign(document.createElement("u"), { textContent: key }), item.text.slice(amp + 2));
     entry.dataset.key = key.toLowerCase();
-    entry.title = helps[offset] ?? "";
+    // The verb names the item for assistive technology; the help text is its tooltip.
+    entry.setAttribute("aria-label", strings[2 * offset] ?? "");
+    entry.title = strings[2 * offset + 1] ?? "";
     entry.addEventListener("click", () => runMenuCommand(offset));
     entry.addEventListener("focus", () => setStatusText(entry.title));
     menu.append(entry);

@@ -54,11 +54,11 @@ test("the side bar follows registration; its menu, links and status texts", { ti
     await bar.send("Input.dispatchMouseEvent", { type: "mouseReleased", x: 40, y: 300, button: "right", clickCount: 1 });
     await waitFor("the context menu", () => bar.shown("context-menu"));
     const items = await bar.evaluate(
-      "[...document.querySelectorAll('#context-menu [role=menuitem]')].map((item) => ({ text: item.textContent, key: item.querySelector('u').textContent, help: item.title }))",
+      "[...document.querySelectorAll('#context-menu [role=menuitem]')].map((item) => ({ text: item.textContent, key: item.querySelector('u').textContent, verb: item.getAttribute('aria-label'), help: item.title }))",
     );
     assert.deepEqual(items, [
-      { text: "Refresh", key: "R", help: "Refreshes the search window" },
-      { text: "Open in Window", key: "O", help: "Open a new instance of the Internet Explorer window" },
+      { text: "Refresh", key: "R", verb: "Refresh", help: "Refreshes the search window" },
+      { text: "Open in Window", key: "O", verb: "Open in Window", help: "Open a new instance of the Internet Explorer window" },
     ]);
     await bar.key("Escape");
     await waitFor("the menu closed", async () => !(await bar.shown("context-menu")));
