@@ -146,7 +146,9 @@ TEST_F(BandAnswers, ClickedLinksOpenInTheMainViewUnlessMarkedForTheBar) {
     };
     ASSERT_EQ(Call(*band, "SetSite", {42}).hr, com::S_OK);
     for (const auto& c : cases) {
-        if (c.clicked) ASSERT_EQ(Call(*band, "Click").hr, com::S_OK);
+        if (c.clicked) {
+            ASSERT_EQ(Call(*band, "Click").hr, com::S_OK);
+        }
         const BandAnswer answer = Call(*band, "BeforeNavigate2", {c.url, 0, "_self", ""});
         ASSERT_EQ(answer.hr, com::S_OK);
         const json decision = answer.Json();
