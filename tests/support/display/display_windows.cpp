@@ -78,6 +78,20 @@ testing::AssertionResult DisplayWindows::SendKeys(const std::string& window,
     return testing::AssertionFailure() << "xdotool key failed (" << result.exit_code << "): " << result.output;
 }
 
+testing::AssertionResult DisplayWindows::Click(int screen_x, int screen_y) const {
+    const auto result = display_.RunClient({kXdotool.string(), "mousemove", "--sync", std::to_string(screen_x),
+                                            std::to_string(screen_y), "click", "1"});
+    if (result.exit_code == 0) return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "xdotool click failed (" << result.exit_code << "): " << result.output;
+}
+
+testing::AssertionResult DisplayWindows::ClickControl(const nlohmann::json& control) const {
+    if (!control.is_object() || !control.contains("screenX"))
+        return testing::AssertionFailure() << "no control with a place on the screen: " << control.dump();
+    return Click(control["screenX"].get<int>() + control["width"].get<int>() / 2,
+                 control["screenY"].get<int>() + control["height"].get<int>() / 2);
+}
+
 bool DisplayWindows::IsVisible(const std::string& window) const {
     const auto result = display_.RunClient({kXwininfo.string(), "-id", window});
     return result.exit_code == 0 && result.output.find("Map State: IsViewable") != std::string::npos;

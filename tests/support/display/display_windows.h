@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/display/xvfb_display.h"
 
@@ -31,6 +32,11 @@ public:
     // Gives the window the input focus and types the keys (xdotool key names: "Return",
     // "Tab", "alt+r", ...); keys after one that closed the window go wherever the focus went.
     testing::AssertionResult SendKeys(const std::string& window, const std::vector<std::string>& keys) const;
+
+    // Moves the pointer to the screen position and clicks the left button, as a mouse does (XTEST).
+    testing::AssertionResult Click(int screen_x, int screen_y) const;
+    // Clicks the middle of a control as the widget probe describes it.
+    testing::AssertionResult ClickControl(const nlohmann::json& control) const;
 
     // Success once the window is hidden or destroyed.
     testing::AssertionResult WaitUntilClosed(const std::string& window,

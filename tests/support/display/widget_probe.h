@@ -14,7 +14,7 @@ namespace harvexa::test {
 // What the windows of programs on a display show, read through a Qt plugin that the programs
 // load when started with Environment() (the program itself is unchanged). A window is a JSON
 // object {"title", "class", "width", "height", "active", "controls": [...]}; a control has "class",
-// "visible", "enabled", "focus" (the window's focus widget), "id" (the controlId property) where set, "text" for
+// "visible", "enabled", its place on the screen ("screenX", "screenY", "width", "height"), "focus" (the window's focus widget), "id" (the controlId property) where set, "text" for
 // labels, buttons, edits, combo boxes and group boxes, "checked" for checkable buttons, "value" for progress bars, and
 // "rowCount" with the first "rows" ({"cells": [...], "checked"}) for lists.
 class WidgetProbe {
@@ -42,5 +42,8 @@ private:
 nlohmann::json Control(const nlohmann::json& window, int id);
 // Its text ("" when it has none).
 std::string ControlText(const nlohmann::json& window, int id);
+// The button of a probed window whose label, without its '&' mnemonic marks, is `label`
+// (the buttons of standard boxes carry no control id); null json when there is none.
+nlohmann::json ButtonLabelled(const nlohmann::json& window, const std::string& label);
 
 }  // namespace harvexa::test

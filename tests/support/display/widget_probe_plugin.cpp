@@ -50,6 +50,12 @@ QJsonObject Describe(const QWidget& widget) {
     const QVariant id = widget.property("controlId");
     if (id.isValid()) control["id"] = id.toInt();
     control["visible"] = widget.isVisible();
+    // Where it is on the screen, for a test's mouse click.
+    const QPoint origin = widget.mapToGlobal(QPoint(0, 0));
+    control["screenX"] = origin.x();
+    control["screenY"] = origin.y();
+    control["width"] = widget.width();
+    control["height"] = widget.height();
     control["enabled"] = widget.isEnabled();
     // The window's focus widget, which has the keyboard focus whenever the window is active.
     control["focus"] = widget.window()->focusWidget() == &widget;
