@@ -1,11 +1,14 @@
 #include "registration_helper/ui/tolvane_dlg.h"
 
+#include <cstdio>
+
 #include <QAction>
 #include <QIcon>
 #include <QPixmap>
 #include <QPushButton>
 
 #include "registration_helper/artwork/artwork.h"
+#include "registration_helper/core/extension_instruction.h"
 #include "registration_helper/core/register_all.h"
 #include "registration_helper/ui/dialog_units.h"
 #include "registration_helper/ui/done_notice.h"
@@ -51,6 +54,9 @@ void CTolvaneDlg::SetUpAboutItem() {
 
 void CTolvaneDlg::OnRegisterAll() {
     RegisterAll(program_folder_);
+    // For a user who started Tolvane from a terminal: the browser needs the extension once.
+    std::printf("%s\n", ExtensionInstruction(program_folder_).c_str());
+    std::fflush(stdout);
     done_.ShowDone(this);
 }
 

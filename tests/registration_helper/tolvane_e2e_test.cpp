@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/registration_helper/tolvane_on_display.h"
+#include "tests/support/peers/text_file.h"
 
 namespace harvexa::test {
 namespace {
@@ -15,6 +16,10 @@ TEST_F(TolvaneEndToEndTest, RegisterAllThenUnregAllCallBothModulesBesideTheProgr
 
     ASSERT_NO_FATAL_FAILURE(ClickAndConfirmDone(kRegisterAllId));
     EXPECT_EQ(log.Calls(), (Calls{"Harvexa.so DllRegisterServer", "HarvexaBar.so DllRegisterServer"}));
+    EXPECT_NE(ReadTextFile(dir.path() / "tolvane.log").find("\"Load unpacked\" and choose " + program_folder.string() +
+                                                            "/extension\n"),
+              std::string::npos)
+        << "the way to the extension is printed";
     ASSERT_NO_FATAL_FAILURE(ClickAndConfirmDone(kUnregAllId));
     EXPECT_EQ(log.Calls(), (Calls{"Harvexa.so DllRegisterServer", "HarvexaBar.so DllRegisterServer",
                                   "Harvexa.so DllUnregisterServer", "HarvexaBar.so DllUnregisterServer"}));
