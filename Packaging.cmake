@@ -8,7 +8,7 @@
 set(HARVEXA_INSTALL_DIR lib/harvexa)
 set(built ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 
-install(TARGETS Harvexa HarvexaHost Tolvane RUNTIME DESTINATION ${HARVEXA_INSTALL_DIR})
+install(TARGETS Harvexa HarvexaHost Tolvane harvexa-reg RUNTIME DESTINATION ${HARVEXA_INSTALL_DIR})
 install(TARGETS harvexa_browser_module LIBRARY DESTINATION ${HARVEXA_INSTALL_DIR})
 install(FILES ${built}/Harvexa.html ${built}/HarvexaHighLighted.html ${built}/icon1.ico ${built}/icon2.ico
         DESTINATION ${HARVEXA_INSTALL_DIR})
@@ -19,9 +19,8 @@ install(DIRECTORY ${HARVEXA_EXTENSION_DIR} DESTINATION ${HARVEXA_INSTALL_DIR})
 
 # On the PATH: the registry tool, and the two programs under lower-case names (relative links,
 # so the prefix can move).
-install(TARGETS harvexa-reg RUNTIME DESTINATION bin)
 file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/launchers)
-foreach(launcher harvexa:Harvexa tolvane:Tolvane)
+foreach(launcher harvexa:Harvexa tolvane:Tolvane harvexa-reg:harvexa-reg)
   string(REPLACE ":" ";" pair ${launcher})
   list(GET pair 0 link)
   list(GET pair 1 program)

@@ -39,6 +39,7 @@ lib/harvexa/Harvexa.so
 lib/harvexa/HarvexaHighLighted.html
 lib/harvexa/HarvexaHost
 lib/harvexa/Tolvane
+lib/harvexa/harvexa-reg
 lib/harvexa/extension/background.js
 lib/harvexa/extension/manifest.json
 lib/harvexa/extension/menu_contexts.js
@@ -64,6 +65,7 @@ for program in Harvexa HarvexaHost Tolvane; do
 done
 [ "$(readlink "$work/prefix/bin/harvexa")" = ../lib/harvexa/Harvexa ] || fail "bin/harvexa does not name the program"
 [ "$(readlink "$work/prefix/bin/tolvane")" = ../lib/harvexa/Tolvane ] || fail "bin/tolvane does not name the program"
+[ "$(readlink "$work/prefix/bin/harvexa-reg")" = ../lib/harvexa/harvexa-reg ] || fail "bin/harvexa-reg does not name the tool"
 for entry in harvexa tolvane; do
   grep -qx "Exec=$entry" "$work/prefix/share/applications/$entry.desktop" || fail "$entry.desktop starts something else"
   grep -qx "Icon=$entry" "$work/prefix/share/applications/$entry.desktop" || fail "$entry.desktop has another icon"
