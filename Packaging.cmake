@@ -28,6 +28,11 @@ foreach(launcher harvexa:Harvexa tolvane:Tolvane harvexa-reg:harvexa-reg)
   install(FILES ${PROJECT_BINARY_DIR}/launchers/${link} DESTINATION bin)
 endforeach()
 
+# Debian's Chromium loads every folder of /usr/share/chromium/extensions as an unpacked
+# extension (its /etc/chromium.d/extensions adds them to --load-extension).
+file(CREATE_LINK ../../../${HARVEXA_INSTALL_DIR}/extension ${PROJECT_BINARY_DIR}/launchers/harvexa-extension SYMBOLIC)
+install(FILES ${PROJECT_BINARY_DIR}/launchers/harvexa-extension DESTINATION share/chromium/extensions RENAME harvexa)
+
 install(FILES registration_helper/desktop/harvexa.desktop registration_helper/desktop/tolvane.desktop
         DESTINATION share/applications)
 install(DIRECTORY ${HARVEXA_ICON_THEME}/hicolor DESTINATION share/icons)

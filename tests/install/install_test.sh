@@ -49,6 +49,7 @@ lib/harvexa/icon1.ico
 lib/harvexa/icon2.ico
 share/applications/harvexa.desktop
 share/applications/tolvane.desktop
+share/chromium/extensions/harvexa
 share/icons/hicolor/256x256/apps/harvexa.png
 share/icons/hicolor/256x256/apps/tolvane.png
 share/icons/hicolor/48x48/apps/harvexa.png
@@ -66,6 +67,8 @@ done
 [ "$(readlink "$work/prefix/bin/harvexa")" = ../lib/harvexa/Harvexa ] || fail "bin/harvexa does not name the program"
 [ "$(readlink "$work/prefix/bin/tolvane")" = ../lib/harvexa/Tolvane ] || fail "bin/tolvane does not name the program"
 [ "$(readlink "$work/prefix/bin/harvexa-reg")" = ../lib/harvexa/harvexa-reg ] || fail "bin/harvexa-reg does not name the tool"
+[ "$(readlink "$work/prefix/share/chromium/extensions/harvexa")" = ../../../lib/harvexa/extension ] ||
+  fail "Chromium's extension folder does not name the installed extension"
 for entry in harvexa tolvane; do
   grep -qx "Exec=$entry" "$work/prefix/share/applications/$entry.desktop" || fail "$entry.desktop starts something else"
   grep -qx "Icon=$entry" "$work/prefix/share/applications/$entry.desktop" || fail "$entry.desktop has another icon"
@@ -116,6 +119,12 @@ files=$(dpkg -L harvexa | while read -r path; do [ -d "$path" ] || echo "$path";
 for path in /usr/bin/harvexa-reg /usr/lib/harvexa/Harvexa.so /usr/lib/harvexa/Tolvane; do
   grep -qx "$path" <<<"$files" || fail "$path is not installed"
 done
+# Debian's Chromium, started as a user starts it, loads the installed extension by itself.
+timeout 60 chromium --headless=new --user-data-dir="$work/chromium-profile" --no-first-run --no-sandbox \
+  --dump-dom about:blank >"$work/chromium.log" 2>&1 || fail "chromium did not run: $(tail -5 "$work/chromium.log")"
+preferences="$work/chromium-profile/Default/Preferences"
+grep -qF '"lfhhbbebckbniokhabfbkmhcibfjkebh":{' "$preferences" && grep -qF '"path":"/usr/lib/harvexa/extension"' "$preferences" ||
+  fail "Chromium did not load the installed extension"
 "$register_tool" /usr/lib/harvexa/Harvexa.so register >/dev/null || fail "registration of the installed module failed"
 harvexa-reg QUERY "$menu" /ve | grep -qF /usr/lib/harvexa/Harvexa.html || fail "harvexa-reg does not show the installed page"
 apt-get purge -y -q harvexa >"$work/apt.log" 2>&1 || fail "apt-get purge failed: $(cat "$work/apt.log")"
