@@ -43,11 +43,9 @@ set(CPACK_PACKAGE_NAME harvexa)
 set(CPACK_PACKAGE_VENDOR KorvoComputers)
 set(CPACK_PACKAGE_CONTACT "KorvoComputers <harvexa@korvocomputers.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Batch download manager working from inside Chromium")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Download Harvexa downloads many files of one web page at once: every link of the page, or only\n"
-    "those in the highlighted part, of the file types you care about. A Chromium extension adds\n"
-    "\"Harvexa: Download All Files\" to the page's context menu.")
-string(JOIN " " CPACK_DEBIAN_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+set(CPACK_PACKAGE_DESCRIPTION "Download Harvexa downloads many files of one web page at once: every link \
+of the page, or only those in the highlighted part, of the file types you care about. A Chromium \
+extension adds Harvexa: Download All Files to the page's context menu.")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY harvexa)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
