@@ -37,6 +37,12 @@ bool Send(harvexa::host::MessageWriter& writer, const nlohmann::json& answer) {
     return true;
 }
 
+std::string TruncatedText(const harvexa::host::ReadResult& read) {
+    if (read.declared_length == 0) return "The input ended inside a length prefix";
+    return "The input ended inside a message: its length prefix said " + std::to_string(read.declared_length) +
+           " bytes, " + std::to_string(read.body.size()) + " came";
+}
+
 int Serve() {
     using harvexa::host::ReadStatus;
     // A browser that has gone away shows as a failed write, not as a signal.
@@ -59,10 +65,7 @@ int Serve() {
                 go_on = Send(writer, session.Answer(next->body));
                 break;
             case ReadStatus::Truncated:
-                Send(writer, harvexa::host::ErrorAnswer(nullptr, "truncated",
-                                                        "The input ended inside a message: its length prefix said " +
-                                                            std::to_string(next->declared_length) + " bytes, " +
-                                                            std::to_string(next->body.size()) + " came"));
+                Send(writer, harvexa::host::ErrorAnswer(nullptr, "truncated", TruncatedText(*next)));
                 go_on = false;
                 break;
             case ReadStatus::TooLarge:

@@ -32,6 +32,11 @@ bool ReadWholeFile(const std::string& path, std::string& contents) {
 
 }  // namespace
 
+bool HasUrlScheme(const std::string& text) {
+    const std::string_view scheme = ascii::UrlScheme(text);
+    return !scheme.empty() && std::string_view(text).substr(scheme.size()).starts_with("://");
+}
+
 bool IsWebUrl(const std::string& text) {
     auto startsWith = [&](std::string_view scheme) {
         return text.size() >= scheme.size() && ascii::EqualsIgnoringCase(std::string_view(text).substr(0, scheme.size()), scheme);
@@ -73,6 +78,10 @@ PageSource ReadLocalPage(const std::string& path) {
     PageSource page;
     std::error_code error;
     const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (!error && std::filesystem::is_directory(absolute, error)) {
+        page.error = "it is a folder, not a saved page (give an HTML file or a URL)";
+        return page;
+    }
     if (error || !std::filesystem::is_regular_file(absolute, error)) {
         page.error = "no such file";
         return page;

@@ -12,6 +12,9 @@ struct PageSource {
     std::string error;  // why it could not be read
 };
 
+// True for text that starts with a URL scheme and "://" ("ftp://host/", "HTTP://x").
+bool HasUrlScheme(const std::string& text);
+
 // True for an http or https URL (scheme letter case ignored).
 bool IsWebUrl(const std::string& text);
 

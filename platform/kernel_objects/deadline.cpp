@@ -1,11 +1,12 @@
 #include "platform/kernel_objects/deadline.h"
 
 namespace harvexa::kobj {
+namespace {
 
-timespec MonotonicDeadline(std::uint32_t timeout_ms) {
+timespec DeadlineOn(clockid_t clock, std::uint32_t timeout_ms) {
     constexpr long kNanosPerSecond = 1'000'000'000;
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     now.tv_sec += static_cast<time_t>(timeout_ms / 1000);
     now.tv_nsec += static_cast<long>(timeout_ms % 1000) * 1'000'000;
     if (now.tv_nsec >= kNanosPerSecond) {
@@ -14,5 +15,11 @@ timespec MonotonicDeadline(std::uint32_t timeout_ms) {
     }
     return now;
 }
+
+}  // namespace
+
+timespec MonotonicDeadline(std::uint32_t timeout_ms) { return DeadlineOn(CLOCK_MONOTONIC, timeout_ms); }
+
+timespec RealtimeDeadline(std::uint32_t timeout_ms) { return DeadlineOn(CLOCK_REALTIME, timeout_ms); }
 
 }  // namespace harvexa::kobj

@@ -52,8 +52,15 @@ LockResult NamedMutex::Lock(std::uint32_t timeout_ms) {
     } else if (timeout_ms == 0) {
         result = pthread_mutex_trylock(Mutex());
     } else {
+#if defined(__SANITIZE_THREAD__)
+        // GCC 12's ThreadSanitizer does not see pthread_mutex_clocklock and would take every
+        // timed lock for none; its builds accept a wall-clock deadline instead.
+        const timespec deadline = RealtimeDeadline(timeout_ms);
+        result = pthread_mutex_timedlock(Mutex(), &deadline);
+#else
         const timespec deadline = MonotonicDeadline(timeout_ms);
         result = pthread_mutex_clocklock(Mutex(), CLOCK_MONOTONIC, &deadline);
+#endif
     }
     switch (result) {
         case 0:

@@ -36,19 +36,6 @@ bool HasAbsoluteScheme(std::string_view href) {
     return false;
 }
 
-// The text before the first ':' when it is a well-formed scheme ("https" of
-// "https://site/"), else empty.
-std::string SchemeOf(std::string_view url) {
-    const std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0) return {};
-    const auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
-    if (!is_alpha(url[0])) return {};
-    for (char c : url.substr(1, colon - 1)) {
-        if (!is_alpha(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return {};
-    }
-    return std::string(url.substr(0, colon));
-}
-
 // "scheme://" with nothing after it names no directory.
 bool IsBareSchemePrefix(std::string_view dir) {
     return dir.ends_with("://") && dir.find('/') == dir.size() - 2;
@@ -81,7 +68,7 @@ void LinkParser::SetPageURL(std::string_view url) {
     for (char& c : page_url_) {
         if (c == '\\') c = '/';
     }
-    page_scheme_ = SchemeOf(page_url_);
+    page_scheme_ = std::string(ascii::UrlScheme(page_url_));
     // Hide the "//" after the scheme so that the first remaining '/' ends the host.
     std::string root = ReplaceAll(page_url_, "//", kDoubleSlashPlaceholder);
     if (const std::size_t slash = root.find('/'); slash != std::string::npos) root.resize(slash);

@@ -55,7 +55,8 @@ std::optional<ParsedUrl> AfxParseURL(std::string_view url) {
     parsed.service = *service;
     parsed.server = Part(handle.get(), CURLUPART_HOST);
     parsed.object = Part(handle.get(), CURLUPART_PATH);
-    if (parsed.object.empty()) parsed.object = "/";
+    // Appended rather than assigned: GCC 12 takes the assignment of a literal for an overlapping copy.
+    if (parsed.object.empty()) parsed.object.push_back('/');
     if (const std::string query = Part(handle.get(), CURLUPART_QUERY); !query.empty()) parsed.object += "?" + query;
     const std::string port = Part(handle.get(), CURLUPART_PORT, CURLU_DEFAULT_PORT);
     parsed.port = port.empty() ? 0 : static_cast<std::uint16_t>(std::stoul(port));

@@ -161,6 +161,8 @@ export class TestWorld {
   // A right click on `locator`'s element (`at` pixels from its top left corner, else its
   // centre), as a user's mouse gives it. The page's own window is its top frame's.
   async rightClick(page, locator, at = undefined) {
+    // The browser opens no menu for a window that has lost the focus to a closed picker.
+    await page.bringToFront();
     const box = await locator.boundingBox();
     const origin = await page.evaluate(() => ({
       x: window.screenX + (window.outerWidth - window.innerWidth) / 2,
@@ -169,7 +171,15 @@ export class TestWorld {
     const x = Math.round(origin.x + box.x + (at?.x ?? box.width / 2));
     const y = Math.round(origin.y + box.y + (at?.y ?? box.height / 2));
     await this.xdotool("mousemove", "--sync", String(x), String(y));
+    const before = await this.visibleWindows();
     await this.xdotool("click", "3");
+    // Keys typed before the menu is up would go to the page: a heavy page opens it late.
+    await waitFor("the context menu", async () => (await this.visibleWindows()).some((id) => !before.includes(id)));
+  }
+
+  async visibleWindows() {
+    const found = await this.xdotool("search", "--onlyvisible", "--name", "").catch(() => "");
+    return found.split("\n").filter((id) => id !== "");
   }
 
   // Keys as from the keyboard, to whichever window has the input focus (the open menu).

@@ -135,6 +135,14 @@ TEST_F(KorvoDownRemoveFolderTest, ALinkInTheTreeIsRemovedButNotFollowed) {
     EXPECT_TRUE(fs::exists(outside / "precious.txt"));
 }
 
+TEST_F(KorvoDownRemoveFolderTest, AFolderNamedThroughALinkIsLeftAlone) {
+    const fs::path link = dir_.path() / "link to tree";
+    fs::create_directory_symlink(tree_, link);
+    dialogs_.yes_no_answers = {true};
+    EXPECT_EQ(com::S_FALSE, script().Call("RemoveFolder", {Variant(link.string())}).hr);
+    EXPECT_TRUE(fs::exists(tree_ / "a" / "b" / "deep.zip"));
+}
+
 TEST_F(KorvoDownFoldersTest, OpenLastFolderOpensBrowseDirWithTheDesktopsOpener) {
     const fs::path bin = dir_.path() / "bin";
     fs::create_directory(bin);

@@ -80,6 +80,14 @@ TEST_F(KorvoDownHandoffTest, DisplayListHandsTheFilteredLinksToANewMainProgram) 
     EXPECT_TRUE(dialogs_.messages.empty());
 }
 
+// The channel carries links of at most 2047 bytes; a list of only longer ones hands nothing off.
+TEST_F(KorvoDownHandoffTest, AListOfOnlyOverlongLinksIsAnEmptyList) {
+    EXPECT_EQ(com::S_OK, script().Call("AddURL", {Variant("http://site/" + std::string(2100, 'a') + ".zip")}).hr);
+    EXPECT_EQ(com::S_FALSE, script().Call("DisplayList").hr);
+    EXPECT_EQ(std::vector<std::string>{kNoPageLinks}, MessageTexts());
+    EXPECT_EQ(0u, ReadersStarted());
+}
+
 TEST(KorvoDownWithoutMainProgram, DisplayListSaysWhichProgramItCouldNotFind) {
     TempDir dir;
     const fs::path folder = fs::canonical(dir.path());

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
+#include "shared/settings/settings_key.h"
 #include "tests/browser_module/korvo_down_module.h"
 #include "tests/e2e/harvexa_windows.h"
 #include "tests/support/display/display_windows.h"
@@ -17,6 +19,35 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// The xdotool keys that type `text` (letters, digits and the punctuation of paths).
+std::vector<std::string> TypingKeys(const std::string& text) {
+    std::vector<std::string> keys;
+    for (char c : text) {
+        switch (c) {
+        case '/': keys.push_back("slash"); break;
+        case '-': keys.push_back("minus"); break;
+        case '.': keys.push_back("period"); break;
+        case '_': keys.push_back("underscore"); break;
+        case ' ': keys.push_back("space"); break;
+        default: keys.push_back(std::string(1, c));
+        }
+    }
+    return keys;
+}
+
+// A list of the window shows a row whose first cell is `text`.
+std::function<bool(const json&)> ListsRow(const std::string& text) {
+    return [text](const json& window) {
+        for (const json& control : window.value("controls", json::array())) {
+            for (const json& row : control.value("rows", json::array())) {
+                const json cells = row.value("cells", json::array());
+                if (!cells.empty() && cells[0] == text) return true;
+            }
+        }
+        return false;
+    };
+}
+
 // KorvoDown's own Qt windows in a host process that has no QApplication, on a display of the
 // test's own, answered with keys as a user would.
 class KorvoDownWindowsTest : public testing::Test {
@@ -30,8 +61,10 @@ protected:
     }
     // The host's report once it has ended.
     std::string Finished(ChildProcess& host) {
-        EXPECT_EQ(std::optional<int>(0), host.WaitForExit(std::chrono::seconds(20)));
-        return ReadTextFile(output_);
+        const std::optional<int> exit_code = host.WaitForExit(std::chrono::seconds(20));
+        const std::string report = ReadTextFile(output_);
+        EXPECT_EQ(std::optional<int>(0), exit_code) << report;
+        return report;
     }
     json Shown(const std::string& title) {
         json window;
@@ -109,6 +142,52 @@ TEST_F(KorvoDownWindowsTest, AWaveFileThatCannotPlayIsShownInABox) {
     ASSERT_TRUE(windows_.SendKeys(window, {"Return"}));
     const std::string report = Finished(host);
     EXPECT_NE(std::string::npos, report.find("PlayWave -> 0 \nbPlayingWave -> 0 0\n")) << report;
+}
+
+TEST_F(KorvoDownWindowsTest, BrowseWavePathGivesTheFileChosenInTheOpenDialog) {
+    const fs::path sounds = dir_.path() / "sounds";
+    fs::create_directory(sounds);
+    WriteTextFile(sounds / "bell.wav", "RIFF");
+    WriteTextFile(sounds / "notes.txt", "x");
+    ChildProcess& host = StartHost({"BrowseWavePath", "BrowseWavePath"});
+
+    std::string window;
+    ASSERT_TRUE(windows_.WaitFor("Open", window));
+    std::vector<std::string> keys = TypingKeys((sounds / "bell").string());
+    keys.insert(keys.begin(), "ctrl+a");
+    keys.push_back("Return");
+    ASSERT_TRUE(windows_.SendKeys(window, keys));
+    ASSERT_TRUE(windows_.WaitUntilClosed(window));
+    ASSERT_TRUE(windows_.WaitFor("Open", window));
+    ASSERT_TRUE(windows_.SendKeys(window, {"Escape"}));
+
+    // The name typed without its extension gets "wav".
+    const std::string report = Finished(host);
+    EXPECT_NE(std::string::npos, report.find("BrowseWavePath -> 0 " + (sounds / "bell.wav").string() + "\nBrowseWavePath -> 0 \n"))
+        << report;
+}
+
+TEST_F(KorvoDownWindowsTest, ImportURLsProposesTheLastListAndReportsOneWithoutUrls) {
+    const fs::path lists = dir_.path() / "lists";
+    fs::create_directory(lists);
+    WriteTextFile(lists / "old links.txt", "nothing to fetch\r\n");
+    ASSERT_TRUE(SettingsKey().WriteString("ImpPath", lists.string() + "/"));
+    ASSERT_TRUE(SettingsKey().WriteString("ListFileName", "old links.txt"));
+    ChildProcess& host = StartHost({"ImportURLs"});
+
+    // Return right away could come before the dialog has read the folder it proposes.
+    json dialog;
+    ASSERT_TRUE(probe_.WaitForWindow("Open", "it lists the last list", ListsRow("old links.txt"), dialog));
+    std::string window;
+    ASSERT_TRUE(windows_.WaitFor("Open", window));
+    ASSERT_TRUE(windows_.SendKeys(window, {"Return"}));
+    const json box = Shown("Download Harvexa");
+    EXPECT_TRUE(ShowsText(box, "Failed to import URLs")) << box.dump(1);
+    std::string box_window;
+    ASSERT_TRUE(windows_.WaitFor("Download Harvexa", box_window));
+    ASSERT_TRUE(windows_.SendKeys(box_window, {"Return"}));
+    const std::string report = Finished(host);
+    EXPECT_NE(std::string::npos, report.find("ImportURLs -> 1 \n")) << report;
 }
 
 // Without any display the module shows nothing and the host goes on: questions count as

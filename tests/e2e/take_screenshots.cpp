@@ -8,7 +8,7 @@
 
 #include "shared/settings/settings_key.h"
 #include "tests/e2e/harvexa_windows.h"
-#include "tests/e2e/sample_site.h"
+#include "tests/e2e/example_site.h"
 #include "tests/support/display/display_windows.h"
 #include "tests/support/peers/text_file.h"
 #include "tests/support/test_main/temp_dir.h"
@@ -39,7 +39,7 @@ public:
             return handed;
         json seen;
         if (auto sized =
-                probe_.WaitForWindow(kPickerTitle, "every row has its size", EveryRowSized(site_.files().size()), seen);
+                probe_.WaitForWindow(kPickerTitle, "every row has its size", EveryRowSized(site_.PickerRows()), seen);
             !sized)
             return sized;
         std::string picker;
@@ -88,17 +88,8 @@ private:
     XvfbDisplay display_{dir_.path()};
     DisplayWindows windows_{display_};
     WidgetProbe probe_{dir_.path() / "probe"};
-    // The bundled example's files, the first one big enough and held long enough to be seen
-    // half-way.
-    SampleSite site_{{{"archive.zip", 2400016, 1},
-                      {"manual.pdf", 183420, 2},
-                      {"photo.jpg", 48213, 3},
-                      {"logo.gif", 2718, 4},
-                      {"tune.mp3", 3145728, 5},
-                      {"chime.wav", 20044, 6},
-                      {"setup.exe", 1048576, 7}},
-                     "archive.zip",
-                     std::chrono::seconds(4)};
+    // The bundled example, its first file held long enough to be seen half-way.
+    ExampleSite site_{"archive.zip", std::chrono::seconds(4)};
 };
 
 }  // namespace

@@ -1,23 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/link_handoff/handoff_fixture.h"
 #include "tests/support/http_server/scripted_http_server.h"
+#include "tests/support/peers/child_process.h"
+#include "tests/support/peers/program_run.h"
 #include "tests/support/peers/text_file.h"
-
-extern char** environ;
+#include "tests/support/test_main/scoped_variable.h"
 
 namespace harvexa::test {
 namespace {
@@ -25,13 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 using Rows = std::vector<std::pair<std::string, std::string>>;
 
-struct GrabRun {
-    int exitCode = -1;
-    std::string output;
-};
-
-// HarvexaGrab copied beside the stand-in main program, run with its standard input from a
-// file and its output in another; ended by the test if it outlives its bound.
+// HarvexaGrab copied beside the stand-in main program, run as a real process with a given
+// standard input; ended by the test if it outlives its bound.
 class GrabTest : public HandoffTest {
 protected:
     void SetUp() override {
@@ -43,45 +37,40 @@ protected:
         }
     }
 
-    GrabRun RunGrab(const std::vector<std::string>& arguments, const std::string& input = "",
-                    const fs::path& folder = {}) {
-        const fs::path program = (folder.empty() ? program_folder_ : folder) / "HarvexaGrab";
-        const std::string inputPath = dir_.File("grab-input-" + std::to_string(++runs_) + ".txt");
-        const std::string outputPath = dir_.File("grab-output-" + std::to_string(runs_) + ".txt");
-        WriteTextFile(inputPath, input);
-        std::vector<std::string> argv = {program.string()};
+    ProgramRun RunGrab(const std::vector<std::string>& arguments, const std::string& input = "",
+                       const fs::path& folder = {}) {
+        std::vector<std::string> argv = {((folder.empty() ? program_folder_ : folder) / "HarvexaGrab").string()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        std::vector<char*> args;
-        for (std::string& arg : argv) args.push_back(arg.data());
-        args.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, inputPath.c_str(), O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-        pid_t pid = -1;
-        const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        GrabRun run;
-        if (spawned != 0) return run;
-
-        int status = 0;
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        while (waitpid(pid, &status, WNOHANG) == 0) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                kill(pid, SIGKILL);
-                waitpid(pid, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
-        run.output = ReadTextFile(outputPath);
-        return run;
+        return RunProgram(argv, input);
     }
 
-    int runs_ = 0;
+    // The stand-in main program shows no window; this tells HarvexaGrab that none is needed.
+    ScopedVariable no_display_needed_{"QT_QPA_PLATFORM", "offscreen"};
+};
+
+// A server on 127.0.0.1 that takes connections (the system completes them) and never says
+// a word.
+class SilentServer {
+public:
+    SilentServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof(address);
+        if (fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), length) == 0 && listen(fd_, 8) == 0 &&
+            getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) == 0) {
+            port_ = ntohs(address.sin_port);
+        }
+    }
+    ~SilentServer() {
+        if (fd_ >= 0) close(fd_);
+    }
+    std::uint16_t port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    std::uint16_t port_ = 0;
 };
 
 TEST_F(GrabTest, ASavedPageHandsOffItsMatchingAnchorsWithThePageAsReferer) {
@@ -95,9 +84,10 @@ TEST_F(GrabTest, ASavedPageHandsOffItsMatchingAnchorsWithThePageAsReferer) {
     const std::string pageUrl = "file://" + page.string();
     const std::string folderUrl = "file://" + page.parent_path().string() + "/";
 
-    const GrabRun grab = RunGrab({page.string()});
-    EXPECT_EQ(0, grab.exitCode) << grab.output;
-    EXPECT_EQ("4 links handed off\n", grab.output);
+    const ProgramRun grab = RunGrab({page.string()});
+    EXPECT_EQ(0, grab.exit_code) << grab.err;
+    EXPECT_EQ("4 links handed off\n", grab.out);
+    EXPECT_EQ("", grab.err);
     const std::vector<ReaderRun> readers = WaitForReaders(1);
     ASSERT_EQ(1u, readers.size());
     EXPECT_EQ((Rows{{folderUrl + "a.zip", pageUrl}, {"file:///root/b.exe", pageUrl}, {"http://other/c.pdf", pageUrl}}),
@@ -113,8 +103,8 @@ TEST_F(GrabTest, APageFromAWebServerHandsOffItsMatchingAnchors) {
     });
     const std::string pageUrl = server.Url("/dir/index.html");
 
-    const GrabRun grab = RunGrab({pageUrl});
-    EXPECT_EQ(0, grab.exitCode) << grab.output;
+    const ProgramRun grab = RunGrab({pageUrl});
+    EXPECT_EQ(0, grab.exit_code) << grab.err;
     const std::vector<ReaderRun> readers = WaitForReaders(1);
     ASSERT_EQ(1u, readers.size());
     EXPECT_EQ((Rows{{server.Url("/dir/x.zip"), pageUrl}, {server.Url("/y.mp3"), pageUrl}}), readers[0].rows);
@@ -125,8 +115,8 @@ TEST_F(GrabTest, APageFromAWebServerHandsOffItsMatchingAnchors) {
 }
 
 TEST_F(GrabTest, StandardInputGivesOneUrlPerLineWithoutAReferer) {
-    const GrabRun grab = RunGrab({"-"}, "http://s/a.zip\r\n\nhttp://s/b.html\nhttp://s/c.gif\n");
-    EXPECT_EQ(0, grab.exitCode) << grab.output;
+    const ProgramRun grab = RunGrab({"-"}, "http://s/a.zip\r\n\nhttp://s/b.html\nhttp://s/c.gif\n");
+    EXPECT_EQ(0, grab.exit_code) << grab.err;
     const std::vector<ReaderRun> readers = WaitForReaders(1);
     ASSERT_EQ(1u, readers.size());
     EXPECT_EQ((Rows{{"http://s/a.zip", ""}, {"http://s/c.gif", ""}}), readers[0].rows);
@@ -156,14 +146,59 @@ TEST_F(GrabTest, WhatWentWrongIsInTheExitStatusAndTheMessage) {
         {"two arguments", {"a", "b"}, {}, 2, "Usage: HarvexaGrab PAGE\n"},
         {"a file that is not there", {(dir_.path() / "absent.html").string()}, {}, 3, "Could not read "},
         {"a page the server does not have", {server.Url("/gone.html")}, {}, 3, "Could not read "},
+        {"a folder", {dir_.path().string()}, {}, 3,
+         "Could not read " + dir_.path().string() + ": it is a folder, not a saved page"},
+        {"an ftp URL", {"ftp://127.0.0.1/files/"}, {}, 2,
+         "HarvexaGrab takes http:// and https:// URLs, a saved HTML file or -, not ftp://\n"},
+        {"a file URL", {"FILE://" + oneLink.string()}, {}, 2,
+         "HarvexaGrab takes http:// and https:// URLs, a saved HTML file or -, not FILE://\n"},
         {"no main program beside it", {oneLink.string()}, lonely, 4, "Unable to find " + (lonely / "Harvexa").string() + "\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const GrabRun grab = RunGrab(c.arguments, "", c.folder);
-        EXPECT_EQ(c.exitCode, grab.exitCode);
-        EXPECT_EQ(0u, grab.output.find(c.message)) << grab.output;
+        const ProgramRun grab = RunGrab(c.arguments, "", c.folder);
+        EXPECT_EQ(c.exitCode, grab.exit_code);
+        EXPECT_EQ(0u, grab.err.find(c.message)) << grab.err;
+        EXPECT_EQ("", grab.out);
     }
+    EXPECT_EQ(0u, ReadersStarted());
+}
+
+TEST_F(GrabTest, WithoutADisplayItSaysThePickerNeedsOneAndHandsNothingOff) {
+    const fs::path oneLink = dir_.path() / "one-link.html";
+    WriteTextFile(oneLink, "<a href=\"a.zip\">a</a>");
+    const ScopedVariable platform("QT_QPA_PLATFORM", std::nullopt);
+    const ScopedVariable display("DISPLAY", std::nullopt);
+    const ScopedVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+    for (const std::string& page : {oneLink.string(), std::string("-")}) {
+        SCOPED_TRACE(page);
+        const ProgramRun grab = RunGrab({page}, "http://s/a.zip\n");
+        EXPECT_EQ(6, grab.exit_code);
+        EXPECT_EQ("The link picker needs a display, and there is none: DISPLAY and WAYLAND_DISPLAY are not set. "
+                  "Run HarvexaGrab in a desktop session (or over ssh -X).\n",
+                  grab.err);
+    }
+    EXPECT_EQ(0u, ReadersStarted());
+}
+
+TEST_F(GrabTest, AServerThatKeepsQuietIsNamedWhileItIsWaitedFor) {
+    const SilentServer server;
+    ASSERT_NE(0, server.port());
+    const std::string waiting = "waiting for 127.0.0.1:" + std::to_string(server.port()) + "...\n";
+    const fs::path output = dir_.path() / "quiet-grab.txt";
+    // Ended mid-fetch, it cannot remove the folder it fetches into: that goes with the test's.
+    const ScopedVariable temp("TMPDIR", dir_.path().string());
+    ChildProcess grab({(program_folder_ / "HarvexaGrab").string(),
+                       "http://127.0.0.1:" + std::to_string(server.port()) + "/index.html"},
+                      output);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ReadTextFile(output).find(waiting) == std::string::npos && grab.Running() &&
+           std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    EXPECT_EQ(waiting, ReadTextFile(output));
+    EXPECT_TRUE(grab.Running()) << "it gave up on the server instead of waiting for it";
+    grab.Stop();
     EXPECT_EQ(0u, ReadersStarted());
 }
 

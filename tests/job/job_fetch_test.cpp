@@ -3,6 +3,7 @@
 
 #include <sys/mount.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,58 @@ TEST_F(JobTest, FileUrlsAreCopiedByTheSystemDownloader) {
         EXPECT_EQ(1, job_->FilesDownloaded());
         EXPECT_EQ(5000u, job_->BytesTransferred());
         EXPECT_TRUE(FileHoldsPattern(target, 5000));
+    }
+}
+
+TEST_F(JobTest, AFileUrlNamingAFolderFailsLikeAMissingFile) {
+    std::filesystem::create_directory(dir_.File("folder.bin"));
+    const std::string folder_url = "file://" + dir_.File("folder.bin");
+    const std::string missing_url = "file://" + dir_.File("missing.bin");
+    MakeJob({Entry(folder_url, "folder.bin"), Entry(missing_url, "missing.bin")});
+
+    RunToEnd();
+
+    EXPECT_EQ(0, job_->FilesDownloaded());
+    EXPECT_EQ(0u, job_->BytesTransferred());
+    EXPECT_FALSE(std::filesystem::exists(downloads_ + "folder.bin"));
+    const std::string reason = "Error IE = 0x800C0006\r\nCouldn't read a file:// file\r\n";
+    EXPECT_EQ(ExpectedRow(folder_url, reason) + ExpectedRow(missing_url, reason), ErrorLogRows(ErrorLogText()));
+}
+
+TEST_F(JobTest, ANameAsLongAsTheFolderAllowsIsSavedByEitherDownloader) {
+    ScriptedHttpServer server([](const RecordedRequest&) { return GeneratedReply(30000, kSeed); });
+    const std::string source = dir_.File("source.bin");
+    WriteTextFile(source, GeneratedBytes(kSeed, 0, 30000));
+    struct NameCase {
+        const char* name;
+        std::uint32_t download_type;
+        std::string url;
+    };
+    const NameCase kCases[] = {
+        {"built-in transfer", 0, server.Url("/a.bin")},
+        {"Download Type 1", 1, server.Url("/a.bin")},
+        {"file URL", 0, "file://" + source},
+    };
+    std::vector<std::string> saved;
+    for (const NameCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(SettingsKey().WriteDword(settings::kDownloadType, c.download_type));
+        // 255 bytes, the most a folder entry may have.
+        const std::string name = std::string(251, static_cast<char>('a' + saved.size())) + ".bin";
+        RecordingObserver observer;
+        job_ = std::make_unique<CDownloadJob>(std::vector<QueueEntry>{Entry(c.url, name)},
+                                              JobInterfaces{progress_, observer, prompt_, listing_errors_});
+        ASSERT_TRUE(job_->Begin());
+        ASSERT_TRUE(observer.WaitForClose(std::chrono::seconds(30)));
+        job_->Stop();
+
+        EXPECT_EQ(1, job_->FilesDownloaded());
+        EXPECT_TRUE(FileHoldsGeneratedBytes(downloads_ + name, kSeed, 30000));
+        saved.push_back(name);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(downloads_)) entries.push_back(entry.path().filename());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(saved, entries);
     }
 }
 

@@ -4,6 +4,8 @@
 // Logs "owner" or "not-owner" first, then for the listener's calls "append url|path|referer|size",
 // "pause", "resume", "skip", "abort". Script lines:
 //   publish K          a running report whose every field names K
+//   publish-long K     the same with texts near their field's size: "file K " and one letter
+//                      repeated, "status K " and another
 //   burst N            reports 1..N as fast as they go, then "burst-done"
 //   final [aborted]    the closing report
 //   window-pause       the window's own Pause button
@@ -61,6 +63,13 @@ void PublishNumbered(CProgressChannel& channel, int k) {
     channel.PublishProgress("file " + name, "status " + name, k % 101, false, {k, 0});
 }
 
+void PublishLong(CProgressChannel& channel, int k) {
+    const std::string name = std::to_string(k);
+    channel.PublishProgress("file " + name + " " + std::string(240, static_cast<char>('a' + k % 26)),
+                            "status " + name + " " + std::string(240, static_cast<char>('z' - k % 26)), k % 101, false,
+                            {k, 0});
+}
+
 std::vector<harvexa::HandOverEntry> ReadEntries(const std::string& path) {
     std::vector<harvexa::HandOverEntry> entries;
     std::ifstream in(path);
@@ -96,6 +105,8 @@ int main(int argc, char** argv) {
         if (command == "publish") {
             PublishNumbered(channel, std::stoi(argument));
             log.Write("published " + argument);
+        } else if (command == "publish-long") {
+            PublishLong(channel, std::stoi(argument));
         } else if (command == "burst") {
             const int count = std::stoi(argument);
             for (int k = 1; k <= count; ++k) PublishNumbered(channel, k);

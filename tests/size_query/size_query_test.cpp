@@ -5,6 +5,7 @@
 #include <future>
 #include <map>
 #include <string>
+#include <thread>
 
 #include "shared/settings/settings_key.h"
 #include "tests/size_query/size_query_fixture.h"
@@ -84,6 +85,30 @@ TEST_F(SizeQueryTest, EachRowGetsItsSizeOrTheReasonItCannotBeFetched) {
         EXPECT_EQ(kCases[i].ticked, rows.Row(i).ticked);
         EXPECT_EQ(kCases[i].size, sizes[i]);
     }
+}
+
+TEST_F(SizeQueryTest, HeadLinesEndedByABareLineFeedAreReadLineByLine) {
+    ScriptedReply file = GeneratedReply(2400016, 1);
+    file.bare_line_feeds = true;
+    ScriptedHttpServer other(ByTarget({{"/b.bin", file}}));
+    ScriptedReply redirect = RedirectReply(302, other.Url("/b.bin"));
+    redirect.headers.emplace_back("Set-Cookie", "sid=SECRET");
+    redirect.bare_line_feeds = true;
+    ScriptedHttpServer server(ByTarget({{"/moved", redirect}, {"/b.bin", file}}));
+    PickerRows rows({{server.Url("/moved")}, {server.Url("/b.bin")}});
+
+    Check(rows);
+
+    for (std::size_t row = 0; row < 2; ++row) {
+        SCOPED_TRACE(rows.Row(row).url);
+        EXPECT_EQ("2.28 MB", rows.Row(row).size_text);
+        EXPECT_TRUE(rows.Row(row).ticked);
+    }
+    EXPECT_THAT(rows.Sizes(), ElementsAre(2400016u, 2400016u));
+    const std::vector<RecordedRequest> requests = other.Requests();
+    ASSERT_EQ(1u, requests.size());
+    EXPECT_EQ("GET /b.bin HTTP/1.1", requests[0].request_line);
+    EXPECT_EQ(std::nullopt, requests[0].Header("Cookie"));
 }
 
 TEST_F(SizeQueryTest, ANetworkErrorShowsThePlatformsMessage) {
@@ -187,6 +212,28 @@ TEST_F(SizeQueryTest, AStopGivesUpARequestStillWaitingForItsAnswer) {
 
     EXPECT_EQ("Checking...", rows.Row(0).size_text);
     EXPECT_EQ("Please wait...", rows.Row(1).size_text);
+}
+
+TEST_F(SizeQueryTest, ARowTakesItsSizeFromTheHeadWithoutWaitingForTheBody) {
+    // The head comes at once, the body only when the server stops: longer than this test may take.
+    ScriptedReply paused = GeneratedReply(1000, 1);
+    paused.hold_after = 0;
+    paused.hold_for = 120s;
+    ScriptedHttpServer server([paused](const RecordedRequest&) { return paused; });
+    PickerRows rows({{server.Url("/1.zip")}, {server.Url("/2.zip")}});
+    // The product's own time-outs, under which a wait for the body would last the whole pause.
+    CSizeQuery query(rows, credentials_, certificates_);
+    query.Start();
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (rows.Row(1).size_text != "1000 bytes" && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(10ms);
+    }
+
+    EXPECT_EQ("1000 bytes", rows.Row(0).size_text);
+    EXPECT_EQ("1000 bytes", rows.Row(1).size_text);
+    EXPECT_THAT(rows.Sizes(), ElementsAre(1000u, 1000u));
+    query.Stop();
+    query.Wait();
 }
 
 TEST_F(SizeQueryTest, ConsecutiveRowsOnOneServerShareAConnection) {

@@ -55,6 +55,10 @@ TEST(FindRedirectLocation, TakesTheTextTenCharactersAfterLocationToTheLineEnd) {
         {"HTTP/1.1 302 Found\r\nLocation:http://b/c\r\n", "ttp://b/c"},
         {"HTTP/1.1 302 Found\r\nLocation:\r\n", ""},
         {"HTTP/1.1 302 Found\r\nlocation: http://b/c\r\n", std::nullopt},
+        // A bare LF ends the line as well: the next header is not part of the URL.
+        {"HTTP/1.1 302 Found\nLocation: http://b/c\nSet-Cookie: sid=SECRET\n", "http://b/c"},
+        {"HTTP/1.1 302 Found\nLocation: http://b/c\r\nServer: x\n", "http://b/c"},
+        {"HTTP/1.1 302 Found\nLocation: http://b/c", "http://b/c"},
     };
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.head);
@@ -81,6 +85,7 @@ TEST(ContentLengthValue, Is64BitAndZeroWhenUnusable) {
         EXPECT_EQ(c.value, ContentLengthValue(c.header));
     }
     EXPECT_EQ(5000000000ull, ContentLengthValue(HeaderValue("HTTP/1.1 200 OK\r\ncontent-length:  5000000000 \r\n", "Content-Length")));
+    EXPECT_EQ(5000u, ContentLengthValue(HeaderValue("HTTP/1.1 200 OK\nContent-Length: 5000\nServer: x\n", "Content-Length")));
 }
 
 TEST(ContentRangeStart, IsTheFirstBytePosition) {

@@ -59,6 +59,31 @@ TEST_F(TransferTest, FindsLocationInsideAnotherHeaderName) {
     EXPECT_EQ("/elsewhere.zip", server_.Requests().back().Target());
 }
 
+TEST_F(TransferTest, HeadLinesEndedByABareLineFeedAreReadLineByLine) {
+    ScriptedHttpServer other;
+    ScriptedReply cut = CutReply(5000, 12, 3000);
+    ScriptedReply rest = RangedReply(5000, 12);
+    cut.bare_line_feeds = rest.bare_line_feeds = true;
+    other.SetScript(InTurn({cut, rest}));
+    ScriptedReply redirect = RedirectReply(302, other.Url("/b.bin"));
+    redirect.headers.emplace_back("Set-Cookie", "sid=SECRET");
+    redirect.bare_line_feeds = true;
+    server_.SetScript(Always(redirect));
+
+    ASSERT_EQ(FetchOutcome::Done, Fetch("/a.zip")) << transfer().StatusText();
+
+    EXPECT_TRUE(FileHoldsGeneratedBytes(local_path_, 12, 5000));
+    EXPECT_EQ("4.88 KB of 4.88 KB", sink_.last().status);
+    const auto requests = other.Requests();
+    ASSERT_EQ(2u, requests.size());
+    for (const RecordedRequest& request : requests) {
+        SCOPED_TRACE(request.request_line);
+        EXPECT_EQ("GET /b.bin HTTP/1.1", request.request_line);
+        EXPECT_EQ(std::nullopt, request.Header("Cookie"));
+    }
+    EXPECT_EQ("bytes=3000-", requests[1].Header("Range"));
+}
+
 TEST_F(TransferTest, AContinuationIsRedirectedWithTheRefererOfTheTarget) {
     const ScriptedReply cut = CutReply(5000, 9, 1200);
     const ScriptedReply rest = RangedReply(5000, 9);

@@ -70,6 +70,7 @@ TEST_F(SystemDownloaderTest, FailuresHaveAResultAndTheLibraryMessage) {
         {"404", server_.Url("/a.zip"), "Error IE = 0x800C0006\r\nHTTP response code said error\r\n"},
         {"refused", "http://127.0.0.1:1/a.zip", "Error IE = 0x800C0004\r\nCouldn't connect to server\r\n"},
         {"missing file", "file://" + dir_.File("none.bin"), "Error IE = 0x800C0006\r\nCouldn't read a file:// file\r\n"},
+        {"folder", "file://" + dir_.path().string(), "Error IE = 0x800C0006\r\nCouldn't read a file:// file\r\n"},
         {"unknown scheme", "gopher://127.0.0.1/a", "Error IE = 0x800C000D\r\nUnsupported protocol\r\n"},
     };
     WriteLocalFile("earlier download");
@@ -114,6 +115,7 @@ TEST_F(SystemDownloaderTest, AbortEndsAStalledDownloadPromptly) {
     ASSERT_EQ(std::future_status::ready, download.wait_for(5s));
     EXPECT_LT(std::chrono::steady_clock::now() - asked, 500ms);
     EXPECT_EQ(com::E_ABORT, download.get().result);
+    EXPECT_TRUE(FolderEntries().empty());
 }
 
 TEST(SystemDownloadFailureText, SaysSoWhenThereIsNoMessage) {

@@ -1,6 +1,7 @@
 #include "main_program/ui/progress/download_progress_dlg.h"
 
 #include <QAbstractItemModel>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QProgressBar>
 #include <QPushButton>
@@ -59,6 +60,16 @@ TEST_F(ProgressWindowTest, ControlsCarryTheirTexts)
     EXPECT_TRUE(FindControlAs<QPushButton>(window.get(), kIdcBegin)->isHidden());
     EXPECT_EQ(0, FindControlAs<QProgressBar>(window.get(), kIdcProgressBar)->minimum());
     EXPECT_EQ(100, FindControlAs<QProgressBar>(window.get(), kIdcProgressBar)->maximum());
+}
+
+TEST_F(ProgressWindowTest, IsWideEnoughForTheWholeTitleBesideTheTitleBarsButtons)
+{
+    const auto window = MakeWindow({Entry("/a.zip")});
+    QFont titleFont = window->font();
+    titleFont.setBold(true);
+    // An icon and three buttons take at least this much of a title bar.
+    constexpr int kTitleBarControls = 120;
+    EXPECT_GE(window->width(), QFontMetrics(titleFont).horizontalAdvance(window->windowTitle()) + kTitleBarControls);
 }
 
 TEST_F(ProgressWindowTest, UpdateSetsTheLinesAndReportsToTheSideBars)

@@ -22,13 +22,13 @@ CDownloadJob::CDownloadJob(std::vector<QueueEntry> entries, JobInterfaces interf
 
 CDownloadJob::~CDownloadJob() { Stop(); }
 
-void CDownloadJob::AddThread(CJobThreads::Body body) { added_threads_.push_back(std::move(body)); }
+void CDownloadJob::AddThread(CGatedThreads::Body body) { added_threads_.push_back(std::move(body)); }
 
 bool CDownloadJob::Begin() {
     if (begun_) return false;
     begun_ = true;
     bool created = threads_.Add([this](std::stop_token) { RunWorker(); });
-    for (CJobThreads::Body& body : added_threads_) created = created && threads_.Add(std::move(body));
+    for (CGatedThreads::Body& body : added_threads_) created = created && threads_.Add(std::move(body));
     added_threads_.clear();
     if (!created) {
         threads_.StopAll();

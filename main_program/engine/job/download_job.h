@@ -12,7 +12,7 @@
 #include "main_program/engine/existing_file/file_exists_prompt.h"
 #include "main_program/engine/existing_file/folder_number_scan.h"
 #include "main_program/engine/job/job_observer.h"
-#include "main_program/engine/job/job_threads.h"
+#include "shared/threads/gated_threads.h"
 #include "main_program/engine/job/queue_entry.h"
 #include "main_program/engine/job/remaining_files.h"
 #include "main_program/engine/progress_channel/channel_job.h"
@@ -50,7 +50,7 @@ public:
 
     // Another thread of the job (channel listener, export thread, window thread), run from
     // Begin on; its body returns once its stop token is set. Before Begin.
-    void AddThread(CJobThreads::Body body);
+    void AddThread(CGatedThreads::Body body);
     // Starts the worker and the added threads with the skip, abort and pause requests
     // cleared. False when a thread could not be created: nothing runs then, and the window
     // shows kWorkerThreadError and closes.
@@ -147,8 +147,8 @@ private:
     std::atomic<bool> finished_{false};
     std::atomic<bool> abort_requested_{false};
     bool begun_ = false;
-    std::vector<CJobThreads::Body> added_threads_;
-    CJobThreads threads_;
+    std::vector<CGatedThreads::Body> added_threads_;
+    CGatedThreads threads_;
 };
 
 }  // namespace harvexa

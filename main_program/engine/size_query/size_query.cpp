@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 
@@ -21,6 +22,8 @@ constexpr const char* kAgentName = "Download Harvexa";
 // next row asks the same server, so that its connection goes back to the pool instead of
 // being closed; a larger or open-ended answer loses its connection.
 constexpr std::uint64_t kDrainLimit = 64 * 1024;
+// A server slow to send that small body is not waited for: the next row must not wait.
+constexpr std::chrono::seconds kDrainPatience{1};
 
 class DiscardedBody : public BodyConsumer {
 public:
@@ -207,7 +210,7 @@ void CSizeQuery::CloseRequest(bool keepConnection) {
         const std::optional<std::string_view> length = HeaderValue(request_->RawHeaders(), "Content-Length");
         if (length && ContentLengthValue(length) <= kDrainLimit) {
             DiscardedBody discarded;
-            request_->ReceiveBody(discarded);
+            request_->ReceiveBody(discarded, std::chrono::steady_clock::now() + kDrainPatience);
         }
     }
     request_.reset();

@@ -68,6 +68,7 @@ void HttpRequest::Configure(const RequestTarget& target) {
     }
     const std::string server = ServerKey(target.server, target.port);
     if (const Credentials* credentials = session_.CredentialsFor(server)) {
+        offers_credentials_ = true;
         curl_easy_setopt(easy_, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
         curl_easy_setopt(easy_, CURLOPT_USERNAME, credentials->user.c_str());
         curl_easy_setopt(easy_, CURLOPT_PASSWORD, credentials->password.c_str());
@@ -96,7 +97,7 @@ HttpRequest::SendEnd HttpRequest::Send(const RequestTarget& target, const std::v
         return SendEnd::Failed;
     }
 
-    const TransferDriver::Stop stop = driver_->RunUntil([this] { return body_waiting_; });
+    const TransferDriver::Stop stop = driver_->RunUntil([this] { return body_waiting_ || HeadIsFinal(); });
     if (stop == TransferDriver::Stop::Aborted) return SendEnd::Aborted;
     long code = 0;
     curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
@@ -117,7 +118,17 @@ HttpRequest::SendEnd HttpRequest::Send(const RequestTarget& target, const std::v
     return SendEnd::Failed;
 }
 
-HttpRequest::BodyEnd HttpRequest::ReceiveBody(BodyConsumer& consumer) {
+bool HttpRequest::HeadIsFinal() const {
+    if (!head_complete_) return false;
+    // libcurl answers a 401 itself once with the credentials offered; its body is then
+    // skipped and the next head follows.
+    if (!offers_credentials_) return true;
+    long code = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    return code != 401;
+}
+
+HttpRequest::BodyEnd HttpRequest::ReceiveBody(BodyConsumer& consumer, std::chrono::steady_clock::time_point deadline) {
     if (driver_ == nullptr) return BodyEnd::Failed;
     if (driver_->Finished()) return BodyEndFrom(TransferDriver::Stop::Finished);
     consumer_ = &consumer;
@@ -132,7 +143,9 @@ HttpRequest::BodyEnd HttpRequest::ReceiveBody(BodyConsumer& consumer) {
             return BodyEnd::Failed;
         }
     }
-    return BodyEndFrom(driver_->RunToEnd());
+    if (deadline == std::chrono::steady_clock::time_point::max()) return BodyEndFrom(driver_->RunToEnd());
+    const TransferDriver::Stop stop = driver_->RunUntil([deadline] { return std::chrono::steady_clock::now() >= deadline; });
+    return stop == TransferDriver::Stop::Condition ? BodyEnd::Stopped : BodyEndFrom(stop);
 }
 
 HttpRequest::BodyEnd HttpRequest::BodyEndFrom(TransferDriver::Stop stop) {

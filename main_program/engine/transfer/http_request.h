@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -34,10 +35,11 @@ public:
 };
 
 // One GET request over HTTP/1.1 in a session, in two steps as the platform's request
-// objects work: Send waits for the head of the answer (status and headers), ReceiveBody
-// then takes the body. Redirects are not followed. Credentials the session holds for the
-// server are offered (libcurl picks the scheme the server asks for); a certificate the
-// session trusts for the server is accepted without verifying its issuer.
+// objects work: Send waits for the head of the answer (status and headers) and returns as
+// soon as it is in, without waiting for a body byte; ReceiveBody then takes the body.
+// Redirects are not followed. Credentials the session holds for the server are offered
+// (libcurl picks the scheme the server asks for); a certificate the session trusts for the
+// server is accepted without verifying its issuer.
 class HttpRequest {
 public:
     enum class SendEnd { Answered, Failed, Aborted };
@@ -54,10 +56,13 @@ public:
 
     // 0 when no answer came.
     unsigned StatusCode() const { return status_code_; }
-    // The head of the final answer: status line and header lines, each ending with "\r\n".
+    // The head of the final answer: status line and header lines as the server ended them,
+    // with "\r\n" or a bare "\n".
     const std::string& RawHeaders() const { return raw_headers_; }
 
-    BodyEnd ReceiveBody(BodyConsumer& consumer);
+    // Stopped also when the deadline passes first.
+    BodyEnd ReceiveBody(BodyConsumer& consumer,
+                        std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max());
 
     // The message for a failed send or a failed or broken body, at most 255 bytes.
     const std::string& ErrorMessage() const { return error_message_; }
@@ -68,6 +73,8 @@ private:
     static std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* self);
     static std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* self);
     void Configure(const RequestTarget& target);
+    // The head of the answer the caller gets is in: not one libcurl answers itself.
+    bool HeadIsFinal() const;
     BodyEnd BodyEndFrom(TransferDriver::Stop stop);
     void SetErrorMessage(CURLcode code);
 
@@ -82,6 +89,7 @@ private:
     bool receiving_body_ = false;
     bool consumer_stopped_ = false;
     bool unknown_certificate_ = false;
+    bool offers_credentials_ = false;
     unsigned status_code_ = 0;
     std::string raw_headers_;
     std::string error_message_;

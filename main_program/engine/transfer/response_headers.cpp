@@ -45,8 +45,10 @@ std::optional<std::string_view> HeaderValue(std::string_view rawHeaders, std::st
 std::optional<std::string> FindRedirectLocation(std::string_view rawHeaders) {
     const std::size_t found = rawHeaders.find("Location:");
     if (found == std::string_view::npos) return std::nullopt;
-    std::size_t line_end = rawHeaders.find("\r\n", found);
+    // A line ends at its LF, with or without the CR before it.
+    std::size_t line_end = rawHeaders.find('\n', found);
     if (line_end == std::string_view::npos) line_end = rawHeaders.size();
+    if (line_end > found && rawHeaders[line_end - 1] == '\r') --line_end;
     const std::size_t start = found + 10;
     if (start >= line_end) return std::string();
     return std::string(rawHeaders.substr(start, line_end - start));

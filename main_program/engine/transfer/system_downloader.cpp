@@ -1,8 +1,11 @@
 #include "main_program/engine/transfer/system_downloader.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
+#include <string_view>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <curl/curl.h>
@@ -18,12 +21,45 @@ namespace {
 
 constexpr long kMaximumRedirects = 20;
 
-std::string HiddenPartName(const std::string& localPath) {
+// The partial file's hidden name is short and says nothing of the target's, so it fits
+// wherever the target's name fits.
+struct HiddenPart {
+    int fd = -1;
+    std::string path;
+};
+
+HiddenPart CreateHiddenPart(const std::string& localPath) {
     static std::atomic<unsigned> counter{0};
+    constexpr int kAttempts = 100;
     const std::size_t slash = localPath.rfind('/');
     const std::string folder = slash == std::string::npos ? std::string() : localPath.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? localPath : localPath.substr(slash + 1);
-    return folder + "." + name + "." + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        std::string path = folder + ".harvexa-" + std::to_string(getpid()) + "-" + std::to_string(counter.fetch_add(1)) + ".part";
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0) return {fd, std::move(path)};
+        // A name taken is one left behind by an earlier process of the same id: try the next.
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
+// libcurl reads a folder named by a file URL as an empty file; there is no file to copy.
+bool NamesAFolder(const std::string& url) {
+    CURLU* parts = curl_url();
+    if (parts == nullptr) return false;
+    char* scheme = nullptr;
+    char* path = nullptr;
+    bool folder = false;
+    if (curl_url_set(parts, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(parts, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK && std::string_view(scheme) == "file" &&
+        curl_url_get(parts, CURLUPART_PATH, &path, CURLU_URLDECODE) == CURLUE_OK) {
+        struct stat status {};
+        folder = ::stat(path, &status) == 0 && S_ISDIR(status.st_mode);
+    }
+    curl_free(path);
+    curl_free(scheme);
+    curl_url_cleanup(parts);
+    return folder;
 }
 
 class SystemDownload {
@@ -39,9 +75,11 @@ public:
     SystemDownloadResult Run(const std::string& url, const std::string& localPath, const TransferTimeouts& timeouts) {
         easy_ = curl_easy_init();
         if (easy_ == nullptr) return Failure(CURLE_OUT_OF_MEMORY);
-        const std::string part_path = HiddenPartName(localPath);
-        fd_ = ::open(part_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ < 0) return Failure(CURLE_WRITE_ERROR);
+        if (NamesAFolder(url)) return Failure(CURLE_FILE_COULDNT_READ_FILE);
+        HiddenPart part = CreateHiddenPart(localPath);
+        if (part.fd < 0) return Failure(CURLE_WRITE_ERROR);
+        fd_ = part.fd;
+        const std::string& part_path = part.path;
 
         Configure(url, timeouts);
         TransferDriver driver(easy_, control_, timeouts.stall);

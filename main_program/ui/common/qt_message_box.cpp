@@ -24,8 +24,11 @@ QMessageBox::Icon BoxIcon(MessageCaption caption, MessageIcon icon)
 void QtMessageBox::ShowOk(QWidget* owner, MessageCaption caption, const std::string& text,
                           MessageIcon icon)
 {
+    // Qt centres a box over its owner; an owner not shown yet (the picker that found no
+    // links) has no place on the screen, so such a box is centred on the screen instead.
+    QWidget* parent = owner != nullptr && owner->isVisible() ? owner : nullptr;
     QMessageBox box(BoxIcon(caption, icon), QString::fromStdString(CaptionText(caption)),
-                    QString::fromStdString(text), QMessageBox::Ok, owner);
+                    QString::fromStdString(text), QMessageBox::Ok, parent);
     box.exec();
 }
 

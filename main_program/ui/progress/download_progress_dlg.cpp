@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -32,6 +33,19 @@ namespace {
 constexpr std::uint32_t kExportWaitMs = 100;
 constexpr std::uint32_t kWindowEventWaitMs = 50;
 constexpr auto kWindowThreadPause = std::chrono::milliseconds(333);
+
+// The width the controls are laid out for.
+constexpr int kLayoutWidth = 560;
+
+// Wide enough for a title bar to show the whole, long title: its text in a bold font, as
+// window managers draw titles, beside the window's icon and its buttons.
+int TitleBarWidth(const QWidget& window)
+{
+    constexpr int kTitleBarControls = 160;
+    QFont titleFont = window.font();
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(window.windowTitle()) + kTitleBarControls;
+}
 
 QLabel* AddLabel(QWidget* parent, const char* text, int id)
 {
@@ -170,7 +184,7 @@ void CDownloadProgressDlg::BuildControls()
     for (QPushButton* button : {hide, pause_, skip, abort_}) buttons->addWidget(button);
     layout->addLayout(buttons);
 
-    resize(560, 440);
+    resize(std::max(kLayoutWidth, TitleBarWidth(*this)), 440);
 }
 
 int CDownloadProgressDlg::exec()

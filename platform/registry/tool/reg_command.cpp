@@ -21,6 +21,10 @@ constexpr const char* kIndent = "    ";
 
 constexpr const char* kUsage =
     "harvexa-reg QUERY | ADD | DELETE ...\n"
+    "harvexa-reg /? | --help | --version\n"
+    "\n"
+    "Shows and changes the registry store that holds the settings of Download Harvexa\n"
+    "(HKCU\\Software\\KorvoComputers\\Download Harvexa\\2.2), in the manner of reg.exe.\n"
     "\n"
     "  harvexa-reg QUERY KeyName [/v ValueName | /ve] [/s]\n"
     "  harvexa-reg ADD KeyName [/v ValueName | /ve] [/t Type] [/d Data] [/f]\n"
@@ -34,8 +38,10 @@ constexpr const char* kUsage =
     "  /d         the data: text, a number (decimal or 0x hex) or hex digits\n"
     "  /f         no question before overwriting or deleting\n"
     "\n"
-    "The store is the file named by HARVEXA_REGISTRY, else\n"
-    "$XDG_CONFIG_HOME/KorvoComputers/registry.sqlite (or ~/.config/...).\n";
+    "Exit status: 0 done, 1 failed or declined.\n"
+    "\n"
+    "Environment: the store is the file named by HARVEXA_REGISTRY, else\n"
+    "$XDG_CONFIG_HOME/KorvoComputers/registry.sqlite (or ~/.config/... below HOME).\n";
 
 enum class Operation { Query, Add, Delete };
 
@@ -339,6 +345,8 @@ bool ParseOptions(const std::vector<std::string>& arguments, Request* request) {
 }
 
 }  // namespace
+
+std::string_view RegUsage() { return kUsage; }
 
 int RunRegCommand(const std::vector<std::string>& arguments, Console& console) {
     if (arguments.empty()) {

@@ -2,6 +2,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace harvexa::reg::tool {
@@ -11,6 +12,9 @@ struct Console {
     std::ostream& out;
     std::ostream& err;
 };
+
+// What "harvexa-reg /?" prints.
+std::string_view RegUsage();
 
 // Runs one harvexa-reg command line (the arguments after the program name) in the manner
 // of reg.exe: results on `out`, "ERROR: ..." lines on `err`, questions answered from `in`

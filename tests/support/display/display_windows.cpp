@@ -97,6 +97,20 @@ bool DisplayWindows::IsVisible(const std::string& window) const {
     return result.exit_code == 0 && result.output.find("Map State: IsViewable") != std::string::npos;
 }
 
+std::optional<WindowGeometry> DisplayWindows::Geometry(const std::string& window) const {
+    const auto result = display_.RunClient({kXwininfo.string(), "-id", window});
+    if (result.exit_code != 0) return std::nullopt;
+    auto field = [&](const std::string& name) -> std::optional<int> {
+        const auto at = result.output.find("  " + name + ":");
+        if (at == std::string::npos) return std::nullopt;
+        return std::stoi(result.output.substr(at + name.size() + 3));
+    };
+    const auto x = field("Absolute upper-left X"), y = field("Absolute upper-left Y");
+    const auto width = field("Width"), height = field("Height");
+    if (!x || !y || !width || !height) return std::nullopt;
+    return WindowGeometry{*x, *y, *width, *height};
+}
+
 testing::AssertionResult DisplayWindows::WaitUntilClosed(const std::string& window,
                                                          std::chrono::milliseconds bound) const {
     const auto deadline = std::chrono::steady_clock::now() + bound;

@@ -13,6 +13,14 @@
 
 namespace harvexa::test {
 
+// Where a window is on the screen, in pixels.
+struct WindowGeometry {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The windows on an XvfbDisplay, found and driven as a user would: by title, with keys, and
 // looked at in screenshots. Window ids are X window ids as xdotool prints them (decimal).
 class DisplayWindows {
@@ -42,6 +50,8 @@ public:
     testing::AssertionResult WaitUntilClosed(const std::string& window,
                                              std::chrono::milliseconds bound = std::chrono::seconds(20)) const;
     bool IsVisible(const std::string& window) const;
+    // Position (absolute upper-left corner) and size of the window, by xwininfo.
+    std::optional<WindowGeometry> Geometry(const std::string& window) const;
 
     // A PNG of the window, or of the whole screen for "root".
     testing::AssertionResult Screenshot(const std::string& window, const std::filesystem::path& png) const;

@@ -304,6 +304,7 @@ bool ScriptedHttpServer::Answer(int fd, const RecordedRequest& request, const Sc
     }
     if (reply.close_connection) head += "Connection: close\r\n";
     head += "\r\n";
+    if (reply.bare_line_feeds) std::erase(head, '\r');
     if (!SendAll(fd, head.data(), head.size())) return false;
     if (!SendBody(fd, reply, start, length)) return false;
     return !reply.close_connection;

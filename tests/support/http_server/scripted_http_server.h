@@ -51,6 +51,9 @@ struct ScriptedReply {
     std::optional<std::uint64_t> hold_after;
     std::chrono::milliseconds hold_for{0};
     bool close_connection = false;
+    // Ends the status line and every header line of the head with a bare "\n", as some
+    // servers do.
+    bool bare_line_feeds = false;
 };
 
 using ReplyScript = std::function<ScriptedReply(const RecordedRequest&)>;

@@ -9,23 +9,25 @@
 
 namespace harvexa {
 
-// The threads of one job. Each is created held at a gate ("created suspended") and runs
-// once the owner opens it ("resumed"); each body gets a stop token to watch.
-class CJobThreads {
+// A set of threads (a job's, a side-bar control's watchers). Each is created held at a gate
+// ("created suspended") and runs once the owner opens it ("resumed"); each body gets a stop
+// token to watch.
+class CGatedThreads {
 public:
     using Body = std::function<void(std::stop_token)>;
 
-    CJobThreads() = default;
+    CGatedThreads() = default;
     // Stops and joins every thread.
-    ~CJobThreads();
-    CJobThreads(const CJobThreads&) = delete;
-    CJobThreads& operator=(const CJobThreads&) = delete;
+    ~CGatedThreads();
+    CGatedThreads(const CGatedThreads&) = delete;
+    CGatedThreads& operator=(const CGatedThreads&) = delete;
 
     // Creates a thread that waits at the gate; false when the system refused the thread.
     bool Add(Body body);
     void OpenGate();
     // Asks every thread to stop (a thread still at the gate never runs its body) and
-    // waits for them. Never from one of these threads.
+    // waits for them; the gate is closed again for threads added later. Never from one of
+    // these threads.
     void StopAll();
 
 private:

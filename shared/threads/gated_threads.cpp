@@ -1,12 +1,12 @@
-#include "main_program/engine/job/job_threads.h"
+#include "shared/threads/gated_threads.h"
 
 #include <system_error>
 
 namespace harvexa {
 
-CJobThreads::~CJobThreads() { StopAll(); }
+CGatedThreads::~CGatedThreads() { StopAll(); }
 
-bool CJobThreads::Add(Body body) {
+bool CGatedThreads::Add(Body body) {
     try {
         threads_.emplace_back([this, body = std::move(body)](std::stop_token stop) {
             WaitAtGate();
@@ -18,24 +18,26 @@ bool CJobThreads::Add(Body body) {
     return true;
 }
 
-void CJobThreads::OpenGate() {
+void CGatedThreads::OpenGate() {
     std::lock_guard lock(mutex_);
     open_ = true;
     gate_.notify_all();
 }
 
-void CJobThreads::WaitAtGate() {
+void CGatedThreads::WaitAtGate() {
     std::unique_lock lock(mutex_);
     gate_.wait(lock, [this] { return open_; });
 }
 
-void CJobThreads::StopAll() {
+void CGatedThreads::StopAll() {
     for (std::jthread& thread : threads_) thread.request_stop();
     OpenGate();
     for (std::jthread& thread : threads_) {
         if (thread.joinable()) thread.join();
     }
     threads_.clear();
+    std::lock_guard lock(mutex_);
+    open_ = false;
 }
 
 }  // namespace harvexa

@@ -1,0 +1,91 @@
+#include "browser_module/korvo_bar/korvo_bar.h"
+
+#include <string>
+
+#include "shared/channels/blocks.h"
+#include "shared/settings/settings_key.h"
+#include "shared/settings/settings_names.h"
+#include "shared/threads/stoppable_pause.h"
+
+namespace harvexa {
+namespace {
+
+// The error wait is taken in slices so that a view that goes does not wait for the whole of it.
+constexpr std::uint32_t kStopCheckMs = 50;
+
+}  // namespace
+
+void KorvoBar::RunProgressWatcher(std::stop_token stop) {
+    while (!stop.stop_requested()) {
+        const ReportWaitResult found = channel_.WaitForReport(kReportWaitMs);
+        const bool jobRuns = found.report.jobState == kJobRunning;
+        switch (found.kind) {
+            case ReportWait::NewReport:
+                display_.ShowReport(found.report);
+                PauseUnlessStopped(stop, kAfterReportPause);
+                break;
+            case ReportWait::AlreadyRead:
+                if (!jobRuns) {
+                    display_.ShowIdle(0);
+                    PauseUnlessStopped(stop, kIdlePause);
+                }
+                PauseUnlessStopped(stop, kRunningPause);
+                break;
+            case ReportWait::NoSignal:
+                if (!jobRuns) {
+                    display_.ShowIdle(BarPositionOf(found.report.percent));
+                    PauseUnlessStopped(stop, kIdlePause);
+                } else {
+                    PauseUnlessStopped(stop, kRunningPause);
+                }
+                break;
+            case ReportWait::Failed:
+                // The block's lock was held too long: keep what is shown, look again later.
+                PauseUnlessStopped(stop, kRunningPause);
+                break;
+        }
+    }
+}
+
+bool KorvoBar::TakeJobError(std::stop_token stop) {
+    for (std::uint32_t waited = 0; waited < kJobErrorWaitMs && !stop.stop_requested(); waited += kStopCheckMs) {
+        if (channel_.WaitForJobError(kStopCheckMs)) return true;
+    }
+    return false;
+}
+
+void KorvoBar::RunErrorWatcher(std::stop_token stop) {
+    // The signal taken right after passing one on is most likely that one coming back: it is
+    // shown once more but not passed on again, or a page that clears the flag at once would
+    // be told of one failed job every five seconds without end.
+    bool passedOn = false;
+    while (!stop.stop_requested()) {
+        if (!TakeJobError(stop)) {
+            passedOn = false;
+            PauseUnlessStopped(stop, kNoJobErrorPause);
+        } else if (download_error_ != 0) {
+            passedOn = false;
+        } else {
+            // Passed on for the other side bars, in this process and in others.
+            if (!passedOn) channel_.PassOnJobError();
+            passedOn = !passedOn;
+            download_error_ = 1;
+            PauseUnlessStopped(stop, kAfterJobErrorPause);
+        }
+    }
+}
+
+void KorvoBar::RunWavePathWatcher(std::stop_token stop) {
+    const RegistryKey key = SettingsKey();
+    std::string remembered = key.ReadString(settings::kWavePath, settings::kBuiltInWavePath);
+    while (!stop.stop_requested()) {
+        std::string current = key.ReadString(settings::kWavePath, settings::kBuiltInWavePath);
+        if (current != remembered) {
+            wave_path_changed_ = 1;
+            remembered = std::move(current);
+        }
+        PauseUnlessStopped(stop, kWavePathPollPause);
+    }
+}
+
+}  // namespace harvexa
