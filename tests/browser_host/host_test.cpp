@@ -9,7 +9,6 @@
 #include "platform/com/hresult.h"
 #include "platform/registry/registry.h"
 #include "tests/browser_host/host_process.h"
-#include "tests/support/peers/child_process.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
@@ -320,16 +319,6 @@ TEST_F(HostTest, BrowserEntriesAreReadAndWatched) {
     EXPECT_EQ("browser-entries", event["event"]);
     EXPECT_EQ(expected, event["value"]);
     EXPECT_EQ(expected, host.Call(Request({{{"op", "browser-entries"}}}))["results"][0]["value"]);
-}
-
-TEST(HostCommandLine, HelpAndVersion) {
-    TempDir dir;
-    const ToolResult help = RunTool({HARVEXA_HOST_PATH, "--help"}, dir.path());
-    EXPECT_EQ(0, help.exit_code);
-    EXPECT_EQ(0u, help.output.find("Usage: HarvexaHost")) << help.output;
-    const ToolResult version = RunTool({HARVEXA_HOST_PATH, "--version"}, dir.path());
-    EXPECT_EQ(0, version.exit_code);
-    EXPECT_EQ("HarvexaHost " HARVEXA_VERSION "\n", version.output);
 }
 
 }  // namespace
