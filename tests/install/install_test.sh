@@ -12,7 +12,7 @@ work=$(mktemp -d)
 installed_package=""
 cleanup() {
   if [ -n "$installed_package" ]; then
-    apt-get purge -y -q harvexa >/dev/null 2>&1 || dpkg --purge harvexa >/dev/null 2>&1 || true
+    apt-get purge -y -q -o DPkg::Lock::Timeout=120 harvexa >/dev/null 2>&1 || dpkg --purge harvexa >/dev/null 2>&1 || true
   fi
   rm -rf "$work"
 }
@@ -111,10 +111,11 @@ if dpkg-query -W -f '${Status}' harvexa 2>/dev/null | grep -q installed; then
   exit 0
 fi
 
+# Another apt-get on the machine (a helper installing packages) is waited for, not failed on.
 echo "== apt-get install, use once, apt-get purge"
 installed_package=yes
 cp "$deb" "$work/harvexa.deb"
-apt-get install -y -q --no-install-recommends "$work/harvexa.deb" >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(cat "$work/apt.log")"
+apt-get install -y -q -o DPkg::Lock::Timeout=120 --no-install-recommends "$work/harvexa.deb" >"$work/apt.log" 2>&1 || fail "apt-get install failed: $(cat "$work/apt.log")"
 files=$(dpkg -L harvexa | while read -r path; do [ -d "$path" ] || echo "$path"; done)
 for path in /usr/bin/harvexa-reg /usr/lib/harvexa/Harvexa.so /usr/lib/harvexa/Tolvane; do
   grep -qx "$path" <<<"$files" || fail "$path is not installed"
@@ -127,7 +128,7 @@ grep -qF '"lfhhbbebckbniokhabfbkmhcibfjkebh":{' "$preferences" && grep -qF '"pat
   fail "Chromium did not load the installed extension"
 "$register_tool" /usr/lib/harvexa/Harvexa.so register >/dev/null || fail "registration of the installed module failed"
 harvexa-reg QUERY "$menu" /ve | grep -qF /usr/lib/harvexa/Harvexa.html || fail "harvexa-reg does not show the installed page"
-apt-get purge -y -q harvexa >"$work/apt.log" 2>&1 || fail "apt-get purge failed: $(cat "$work/apt.log")"
+apt-get purge -y -q -o DPkg::Lock::Timeout=120 harvexa >"$work/apt.log" 2>&1 || fail "apt-get purge failed: $(cat "$work/apt.log")"
 installed_package=""
 left=""
 while read -r path; do
