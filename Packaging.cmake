@@ -9,12 +9,10 @@ set(HARVEXA_INSTALL_DIR lib/harvexa)
 set(built ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 
 install(TARGETS Harvexa HarvexaHost Tolvane harvexa-reg RUNTIME DESTINATION ${HARVEXA_INSTALL_DIR})
-install(TARGETS harvexa_browser_module LIBRARY DESTINATION ${HARVEXA_INSTALL_DIR})
+install(TARGETS harvexa_browser_module harvexa_side_bar_module LIBRARY DESTINATION ${HARVEXA_INSTALL_DIR})
 install(FILES ${built}/Harvexa.html ${built}/HarvexaHighLighted.html ${built}/icon1.ico ${built}/icon2.ico
+              ${built}/HarvexaBar.htm ${built}/harvexa_bar.js ${built}/harvexa_bar.css
         DESTINATION ${HARVEXA_INSTALL_DIR})
-# The side bar module and its page, once they are built.
-install(PROGRAMS ${built}/HarvexaBar.so DESTINATION ${HARVEXA_INSTALL_DIR} OPTIONAL)
-install(FILES ${built}/HarvexaBar.htm DESTINATION ${HARVEXA_INSTALL_DIR} OPTIONAL)
 install(DIRECTORY ${HARVEXA_EXTENSION_DIR} DESTINATION ${HARVEXA_INSTALL_DIR})
 
 # On the PATH: the registry tool, and the two programs under lower-case names (relative links,

@@ -36,15 +36,27 @@ bin/tolvane
 lib/harvexa/Harvexa
 lib/harvexa/Harvexa.html
 lib/harvexa/Harvexa.so
+lib/harvexa/HarvexaBar.htm
+lib/harvexa/HarvexaBar.so
 lib/harvexa/HarvexaHighLighted.html
 lib/harvexa/HarvexaHost
 lib/harvexa/Tolvane
 lib/harvexa/harvexa-reg
+lib/harvexa/extension/HarvexaBar.htm
 lib/harvexa/extension/background.js
+lib/harvexa/extension/harvexa_bar.css
+lib/harvexa/extension/harvexa_bar.js
+lib/harvexa/extension/icons/harvexa-128.png
+lib/harvexa/extension/icons/harvexa-16.png
+lib/harvexa/extension/icons/harvexa-32.png
+lib/harvexa/extension/icons/harvexa-48.png
 lib/harvexa/extension/manifest.json
 lib/harvexa/extension/menu_contexts.js
 lib/harvexa/extension/native_host.js
 lib/harvexa/extension/page_logic.js
+lib/harvexa/extension/side_panel.js
+lib/harvexa/harvexa_bar.css
+lib/harvexa/harvexa_bar.js
 lib/harvexa/icon1.ico
 lib/harvexa/icon2.ico
 share/applications/harvexa.desktop
@@ -57,8 +69,7 @@ share/icons/hicolor/48x48/apps/tolvane.png
 share/man/man1/harvexa-reg.1
 share/man/man1/harvexa.1
 share/man/man1/tolvane.1"
-# The side bar module and its page are there once they are built.
-actual=$(tree_of "$work/prefix" | grep -v -x -e lib/harvexa/HarvexaBar.so -e lib/harvexa/HarvexaBar.htm)
+actual=$(tree_of "$work/prefix")
 [ "$actual" = "$(LC_ALL=C sort <<<"$expected")" ] ||
   fail "installed tree differs: $(diff <(LC_ALL=C sort <<<"$expected") <(echo "$actual") || true)"
 for program in Harvexa HarvexaHost Tolvane; do
@@ -97,8 +108,7 @@ version=$(sed -n 's/^set(CPACK_PACKAGE_VERSION "\(.*\)")$/\1/p' "$build/CPackCon
 deb="$work/package/harvexa_${version}_$(dpkg --print-architecture).deb"
 [ -f "$deb" ] || fail "no $(basename "$deb"): $(ls "$work/package")"
 # The package's files are the install tree's, below /usr.
-packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' |
-           grep -v -x -e lib/harvexa/HarvexaBar.so -e lib/harvexa/HarvexaBar.htm | LC_ALL=C sort)
+packaged=$(dpkg-deb --fsys-tarfile "$deb" | tar -t | grep -v '/$' | sed 's|^\./usr/||' | LC_ALL=C sort)
 [ "$packaged" = "$actual" ] || fail "package files differ from the install tree: $(diff <(echo "$actual") <(echo "$packaged") || true)"
 dpkg-deb --field "$deb" Depends | grep -q libqt6widgets6 || fail "the package does not depend on Qt"
 
