@@ -7,7 +7,6 @@
 // memory for a 64 MiB file, to show whether it grows with the size of the file.
 //
 //     bench_engine [size in MiB, default 1024] [runs, default 5]
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,11 +21,10 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/spawn_program.h"
 #include "shared/settings/settings_key.h"
 #include "tests/support/peers/nginx_peer.h"
 #include "tests/support/test_main/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -53,13 +51,10 @@ long HighWaterKib(pid_t pid) {
 // a read before the exec, would also count the memory of this process, which the child
 // shares until its exec.
 Measurement RunChild(const std::vector<std::string>& argv) {
-    std::vector<char*> args;
-    for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
     Measurement measured;
     const auto start = Clock::now();
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return measured;
+    const pid_t pid = harvexa::bench::SpawnProgram(argv);
+    if (pid < 0) return measured;
     int status = 0;
     rusage usage{};
     for (;;) {

@@ -15,6 +15,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/support/prompt_window_wait.h"
 #include "shared/link_handoff/handoff_writer.h"
 #include "tests/support/display/display_windows.h"
 #include "tests/support/display/xvfb_display.h"
@@ -78,13 +79,13 @@ bool Measure(std::size_t link_count, const std::filesystem::path& program_folder
         std::fprintf(stderr, "hand-off did not complete (%zu links taken)\n", handoff.linksTaken);
         return false;
     }
-    std::string window;
-    if (const auto found =
-            windows.WaitFor(kPickerTitle, window, std::chrono::duration_cast<std::chrono::milliseconds>(kBound));
-        !found) {
-        std::fprintf(stderr, "%s\n", found.message());
+    const auto found = harvexa::bench::WaitForWindowPromptly(
+        display, kPickerTitle, std::chrono::duration_cast<std::chrono::milliseconds>(kBound));
+    if (!found) {
+        std::fprintf(stderr, "no picker within %ld minutes\n", static_cast<long>(kBound.count()));
         return false;
     }
+    const std::string window = *found;
     const auto shown = Clock::now();
     const auto pickers = display.Running(program_folder / "Harvexa");
     const pid_t picker = pickers.empty() ? -1 : pickers.front();

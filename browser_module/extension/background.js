@@ -5,6 +5,7 @@
 import { runCalls, watchBrowserEntries } from "./native_host.js";
 import { kPages } from "./page_logic.js";
 import { menuContexts } from "./menu_contexts.js";
+import { offerSideBar } from "./side_panel.js";
 
 // The entries offered now, by menu item id (the entry's name, which is also its title).
 const offered = new Map();
@@ -18,6 +19,7 @@ function pageOf(entry) {
 }
 
 function offer(entries) {
+  offerSideBar(entries?.bars ?? []).catch((error) => console.warn("side bar:", error));
   rebuilding = rebuilding.then(async () => {
     await chrome.contextMenus.removeAll();
     offered.clear();

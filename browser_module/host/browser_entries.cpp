@@ -6,12 +6,17 @@
 #include <vector>
 
 #include "platform/registry/registry.h"
+#include "shared/text/ascii_text.h"
 
 namespace harvexa::host {
 namespace {
 
 constexpr const char* kMenuExtensions = "Software\\Microsoft\\Internet Explorer\\MenuExt";
 constexpr const char* kToolbarButtons = "Software\\Microsoft\\Internet Explorer\\Extensions";
+// The browser's handler of buttons that open an explorer bar, and the category a bar's class
+// must implement to be one.
+constexpr const char* kExplorerBarButtonHandler = "{E0DD6CAB-2D10-11D2-8F1A-0000F87ABD16}";
+constexpr const char* kInfoBandCategory = "{00021493-0000-0000-C000-000000000046}";
 
 std::string TextOf(const std::vector<std::uint8_t>& data) {
     std::string text(data.begin(), data.end());
@@ -69,8 +74,51 @@ nlohmann::json ToolbarButtons() {
     return buttons;
 }
 
+std::string ValueNamed(const nlohmann::json& values, std::string_view name) {
+    for (const auto& [key, value] : values.items()) {
+        if (ascii::EqualsIgnoringCase(key, name)) return value.get<std::string>();
+    }
+    return "";
+}
+
+std::string ClassText(const std::string& key, const char* name) {
+    std::uint32_t type = 0;
+    std::vector<std::uint8_t> data;
+    if (reg::RegGetValue(reg::kHkeyClassesRoot, key, name, &type, &data) != reg::kErrorSuccess || type != reg::kRegSz) return "";
+    return TextOf(data);
+}
+
+// The explorer bars a button opens whose class is registered as one, with its module's bar page.
+nlohmann::json ExplorerBars(const nlohmann::json& buttons) {
+    nlohmann::json bars = nlohmann::json::array();
+    for (const nlohmann::json& button : buttons) {
+        const nlohmann::json& values = button["values"];
+        if (!ascii::EqualsIgnoringCase(ValueNamed(values, "CLSID"), kExplorerBarButtonHandler)) continue;
+        const std::string band = ValueNamed(values, "BandCLSID");
+        const std::string class_key = "CLSID\\" + band;
+        const std::string module = ClassText(class_key + "\\InprocServer32", "");
+        reg::ScopedKey category;
+        if (band.empty() || module.empty() ||
+            reg::RegOpenKeyEx(reg::kHkeyClassesRoot, class_key + "\\Implemented Categories\\" + kInfoBandCategory,
+                              category.receive()) != reg::kErrorSuccess) {
+            continue;
+        }
+        bars.push_back({{"band", band},
+                        {"button", button["guid"]},
+                        {"buttonText", ValueNamed(values, "ButtonText")},
+                        {"menuText", ClassText(class_key, "MenuText")},
+                        {"helpText", ClassText(class_key, "HelpText")},
+                        {"module", module}});
+    }
+    return bars;
+}
+
 }  // namespace
 
-nlohmann::json ReadBrowserEntries() { return {{"menu", MenuEntries()}, {"buttons", ToolbarButtons()}}; }
+nlohmann::json ReadBrowserEntries() {
+    nlohmann::json buttons = ToolbarButtons();
+    nlohmann::json bars = ExplorerBars(buttons);
+    return {{"menu", MenuEntries()}, {"buttons", std::move(buttons)}, {"bars", std::move(bars)}};
+}
 
 }  // namespace harvexa::host

@@ -16,11 +16,18 @@ constexpr std::uint32_t kStopCheckMs = 50;
 }  // namespace
 
 void KorvoBar::RunProgressWatcher(std::stop_token stop) {
+    // Bars of several processes pass the last report on to each other without end once its
+    // job has gone, each taking it for new: a report of a job that ended is shown once, then
+    // the bar is idle as if it had read it before.
+    bool endedReportShown = false;
     while (!stop.stop_requested()) {
         const ReportWaitResult found = channel_.WaitForReport(kReportWaitMs);
         const bool jobRuns = found.report.jobState == kJobRunning;
-        switch (found.kind) {
+        if (jobRuns) endedReportShown = false;
+        const bool passedBack = found.kind == ReportWait::NewReport && !jobRuns && endedReportShown;
+        switch (passedBack ? ReportWait::AlreadyRead : found.kind) {
             case ReportWait::NewReport:
+                endedReportShown = !jobRuns;
                 display_.ShowReport(found.report);
                 PauseUnlessStopped(stop, kAfterReportPause);
                 break;

@@ -1,5 +1,6 @@
 #include "browser_module/module/class_table.h"
 
+#include "browser_module/korvo_bar/korvo_bar.h"
 #include "browser_module/korvo_down/korvo_down.h"
 #include "platform/com/class_factory.h"
 #include "shared/identifiers/fixed_identifiers.h"
@@ -11,6 +12,7 @@ namespace {
 // A class joins the module with one line here (and its registration entries).
 constexpr ModuleClass kModuleClasses[] = {
     {ids::kKorvoDownClsid, &com::CreateClassFactory<KorvoDown>},
+    {ids::kKorvoBarClsid, &com::CreateClassFactory<KorvoBar>},
 };
 
 }  // namespace

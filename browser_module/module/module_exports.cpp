@@ -39,7 +39,10 @@ extern "C" HRESULT DllRegisterServer() {
     });
 }
 
-extern "C" HRESULT DllUnregisterServer() { return harvexa::browser::UnregisterBrowserModule(); }
+extern "C" HRESULT DllUnregisterServer() {
+    const std::string folder = harvexa::ModuleFolder(reinterpret_cast<const void*>(&DllUnregisterServer));
+    return harvexa::browser::UnregisterBrowserModule(folder);
+}
 
 extern "C" void HarvexaSetNavigateHandler(HarvexaNavigateHandler handler, void* context) {
     harvexa::browser::SetNavigateHandler(handler, context);

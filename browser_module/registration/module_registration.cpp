@@ -4,6 +4,7 @@
 #include "browser_module/registration/browser_entries.h"
 #include "browser_module/registration/class_registration.h"
 #include "browser_module/registration/native_host_manifests.h"
+#include "browser_module/registration_program/registration_program.h"
 #include "shared/error_log/error_log.h"
 
 namespace harvexa::browser {
@@ -15,11 +16,13 @@ com::HRESULT RegisterBrowserModule(const std::string& module_path,
     WriteBrowserEntries(folder);
     CErrorLog log;
     if (!log.WriteEmpty(FinalLineEnding::Written)) show_file_error(log.FileError());
+    WriteRegistrationProgram(folder);
     WriteNativeHostManifests(folder + "/" + kNativeHostProgram);
     return result;
 }
 
-com::HRESULT UnregisterBrowserModule() {
+com::HRESULT UnregisterBrowserModule(const std::string& module_folder) {
+    DeleteRegistrationProgram(module_folder);
     const com::HRESULT result = UnregisterClasses() ? com::S_OK : com::SELFREG_E_CLASS;
     DeleteBrowserEntries();
     CErrorLog().Delete();

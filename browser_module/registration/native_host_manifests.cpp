@@ -1,6 +1,5 @@
 #include "browser_module/registration/native_host_manifests.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -17,19 +16,6 @@ namespace harvexa::browser {
 namespace {
 
 std::string ManifestFileName() { return std::string(kNativeHostName) + ".json"; }
-
-// A browser reading the folder meanwhile sees the old manifest or the new one, never half.
-bool WriteWhole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp" + std::to_string(getpid());
-    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    const bool written = WriteAll(fd, text) == 0;
-    if (close(fd) != 0 || !written || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        unlink(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -69,7 +55,7 @@ std::vector<std::string> WriteNativeHostManifests(const std::string& host_path) 
     std::vector<std::string> written;
     for (const std::string& folder : NativeHostManifestFolders()) {
         CreateFolders(folder, 0700);
-        if (WriteWhole(folder + "/" + ManifestFileName(), manifest)) written.push_back(folder);
+        if (WriteFileWhole(folder + "/" + ManifestFileName(), manifest, 0644)) written.push_back(folder);
     }
     return written;
 }

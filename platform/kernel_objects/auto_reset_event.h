@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stop_token>
 #include <string_view>
 
 #include "platform/kernel_objects/held_object.h"
@@ -28,8 +29,12 @@ public:
     // Takes the signal, waiting up to `timeout_ms` (kInfinite: no limit, 0: only look) for one.
     // Failed when the event is not open.
     WaitResult Wait(std::uint32_t timeout_ms);
+    // The same, but TimedOut as soon as `stop` is requested, so a thread that waits is joined
+    // without waiting out its time; the signal, if one comes, stays for the next wait.
+    WaitResult Wait(std::uint32_t timeout_ms, const std::stop_token& stop);
 
 private:
+    WaitResult WaitFor(std::uint32_t timeout_ms, const std::stop_token* stop);
     std::uint32_t* Word() const { return static_cast<std::uint32_t*>(object_.Data()); }
 
     HeldObject object_;

@@ -38,15 +38,37 @@ long ProcessStore::Run(Hkey key, bool write, const std::function<long(StoreView&
     if (const long error = Connect(); error != kErrorSuccess) return error;
     KeyId id = 0;
     if (const long error = Resolve(key, &id); error != kErrorSuccess) return error;
-    const long result = db_->Transact(write, [&]() -> long {
-        // Checked inside the transaction, so the cached answers are those of its snapshot.
-        if (!write) cache_.Validate(db_->DataVersion());
-        StoreView view(*db_, write ? nullptr : &cache_);
+    const auto run_body = [&](StoreView& view) -> long {
         if (id > kLastRootId && !view.KeyExists(id)) return kErrorKeyDeleted;
         return body(view, id);
+    };
+    // Read before the transaction begins: a write counted later may be missing from its snapshot.
+    const std::optional<std::uint64_t> changes = changes_.Current();
+    if (!write && changes && changes == cache_changes_) {
+        try {
+            StoreView cached(cache_);
+            return run_body(cached);
+        } catch (const CacheMiss&) {
+        }
+    }
+    bool validated = false;
+    const long result = db_->Transact(write, [&]() -> long {
+        // Checked inside the transaction, so the cached answers are those of its snapshot.
+        if (!write) {
+            cache_.Validate(db_->DataVersion());
+            validated = true;
+        }
+        StoreView view(*db_, write ? nullptr : &cache_);
+        return run_body(view);
     });
-    // Our own commits leave the data version as it was.
-    if (write) cache_.Clear();
+    if (write) {
+        // Our own commits leave the data version as it was.
+        cache_.Clear();
+        cache_changes_.reset();
+        changes_.CountWrite();
+    } else if (validated) {
+        cache_changes_ = changes;
+    }
     // A read-only connection sees no later change and never becomes writable: the next call
     // opens the store again.
     if (db_->ReadOnly()) db_.reset();
@@ -88,13 +110,18 @@ long ProcessStore::Connect() {
     }
     if (db_ != nullptr) return kErrorSuccess;
     cache_.Clear();
+    cache_changes_.reset();
     if (const long error = PrepareStoreFile(path_); error != kErrorSuccess) return error;
-    return StoreDatabase::Open(path_, &db_);
+    if (const long error = StoreDatabase::Open(path_, &db_); error != kErrorSuccess) return error;
+    // Without the count every read is a transaction, as it would be anyway.
+    changes_.Open(path_);
+    return kErrorSuccess;
 }
 
 void ProcessStore::LeaveInheritedConnection() {
     (void)db_.release();
     cache_.Clear();
+    cache_changes_.reset();
 }
 
 ProcessStore& TheProcessStore() {

@@ -3,10 +3,12 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "platform/registry/read_cache.h"
+#include "platform/registry/store_changes.h"
 #include "platform/registry/registry.h"
 #include "platform/registry/store_database.h"
 #include "platform/registry/store_file.h"
@@ -28,8 +30,9 @@ public:
     ProcessStore& operator=(const ProcessStore&) = delete;
 
     // Resolves `key`, then runs `body` as one transaction on the key's row id. A read sees
-    // what the cache holds only while no other connection has committed since it was read;
-    // a write is not served from the cache and empties it.
+    // what the cache holds only while no other connection has committed since it was read
+    // (no write counted since, else the transaction's data version tells); a write is not
+    // served from the cache and empties it.
     long Run(Hkey key, bool write, const std::function<long(StoreView&, KeyId)>& body);
 
     Hkey AddHandle(KeyId id);
@@ -45,6 +48,9 @@ private:
     std::mutex mutex_;
     std::unique_ptr<StoreDatabase> db_;
     ReadCache cache_;
+    StoreChanges changes_;
+    // The count of writes when the cache was last brought up to date by a read transaction.
+    std::optional<std::uint64_t> cache_changes_;
     std::string path_;
     StorePathWatch path_watch_;
     unsigned fork_count_ = 0;

@@ -4,8 +4,13 @@ namespace harvexa::reg {
 
 using Query = StoreDatabase::Query;
 
+StoreDatabase& StoreView::Store() {
+    if (db_ == nullptr) throw CacheMiss{};
+    return *db_;
+}
+
 std::optional<KeyId> StoreView::FindChild(KeyId parent, std::string_view name) {
-    Query query(db_, "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
+    Query query(Store(), "SELECT id FROM keys WHERE parent = ?1 AND name = ?2");
     if (!query.Bind(1, parent).BindText(2, name).Step()) return std::nullopt;
     return query.Int(0);
 }
@@ -25,7 +30,7 @@ std::optional<KeyId> StoreView::FindKey(KeyId parent, const std::vector<std::str
 
 bool StoreView::KeyExists(KeyId id) {
     if (cache_ != nullptr && cache_->KnownKey(id)) return true;
-    if (!Query(db_, "SELECT 1 FROM keys WHERE id = ?1").Bind(1, id).Step()) return false;
+    if (!Query(Store(), "SELECT 1 FROM keys WHERE id = ?1").Bind(1, id).Step()) return false;
     if (cache_ != nullptr) cache_->AddKnownKey(id);
     return true;
 }
@@ -34,7 +39,7 @@ const StoredValue* StoreView::FindValue(KeyId key, std::string_view name) {
     if (cache_ != nullptr) {
         if (const auto* cached = cache_->FindValue(key, name)) return cached->has_value() ? &**cached : nullptr;
     }
-    Query query(db_, "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
+    Query query(Store(), "SELECT type, data FROM vals WHERE key = ?1 AND name = ?2");
     uncached_.reset();
     if (query.Bind(1, key).BindText(2, name).Step()) {
         uncached_ = StoredValue{static_cast<std::uint32_t>(query.Int(0)), query.Blob(1)};

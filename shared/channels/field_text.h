@@ -36,6 +36,22 @@ bool CopyToField(char (&field)[N], std::string_view text) {
     return kept.size() == text.size();
 }
 
+// CopyToField for a field whose bytes from `used` on are all zero: writes the text and its
+// NUL and zeroes only what is left of the earlier text behind them, so a short text costs a
+// short write however large the field. Returns the new `used`.
+template <std::size_t N>
+std::size_t OverwriteField(char (&field)[N], std::string_view text, std::size_t used) {
+    static_assert(N > 0);
+    const std::string_view kept = CutAtCharBoundary(text, N - 1);
+    std::memcpy(field, kept.data(), kept.size());
+    if (used > kept.size()) {
+        std::memset(field + kept.size(), 0, used - kept.size());
+    } else {
+        field[kept.size()] = '\0';
+    }
+    return kept.size();
+}
+
 // The text of a field up to its NUL; never reads past the field, even when another
 // process left it without one.
 template <std::size_t N>

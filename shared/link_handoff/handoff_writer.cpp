@@ -27,9 +27,12 @@ void Transfer(CHandoffObjects& objects, const std::vector<const std::string*>& l
     result.refererTooLong = !FitsField(referer, kLinkFieldSize);
     LinkHandoffBlock& block = objects.Block();
     CopyToField(block.LinkReferer, result.refererTooLong ? std::string() : referer);
+    // Cleared once; from then on each link overwrites only what the one before it used.
+    CopyToField(block.LinkUrl, std::string_view());
+    std::size_t urlBytesUsed = 0;
     result.outcome = HandoffOutcome::Completed;
     for (const std::string* link : links) {
-        CopyToField(block.LinkUrl, *link);
+        urlBytesUsed = OverwriteField(block.LinkUrl, *link, urlBytesUsed);
         objects.Active().store(1);
         objects.LinkReady().Set();
         if (objects.LinkTaken().Wait(kLinkTakenWaitMs) != kobj::WaitResult::Signalled) {

@@ -104,8 +104,8 @@ export class TestWorld {
   }
 
   // The built module registered (or unregistered) into this world's store and profile.
-  async registerModule(what = "register") {
-    await run(registerTool, [path.join(binDir, "Harvexa.so"), what], { env: this.env });
+  async registerModule(what = "register", module = "Harvexa.so") {
+    await run(registerTool, [path.join(binDir, module), what], { env: this.env });
   }
 
   async setSetting(name, type, data) {
@@ -147,6 +147,12 @@ export class TestWorld {
       ignoreDefaultArgs: ["--disable-extensions"],
     });
     return this.browser;
+  }
+
+  // A DevTools protocol session with the whole browser (one for the world).
+  async browserSession() {
+    this.cdp ??= await this.browser.browser().newBrowserCDPSession();
+    return this.cdp;
   }
 
   // The extension's service worker, once it runs.

@@ -289,7 +289,8 @@ void SetMenuEntry(const std::string& name, const std::string& page) {
 TEST_F(HostTest, BrowserEntriesAreReadAndWatched) {
     HostProcess host;
     const json none = host.Call(Request({{{"op", "watch-browser-entries"}}}));
-    EXPECT_EQ((json{{"menu", json::array()}, {"buttons", json::array()}}), none["results"][0]["value"]);
+    EXPECT_EQ((json{{"menu", json::array()}, {"buttons", json::array()}, {"bars", json::array()}}),
+              none["results"][0]["value"]);
 
     SetMenuEntry("Harvexa: Download All Files", "/opt/h/Harvexa.html");
     SetMenuEntry("Harvexa: Download Highlighted Files", "/opt/h/HarvexaHighLighted.html");
@@ -309,7 +310,8 @@ TEST_F(HostTest, BrowserEntriesAreReadAndWatched) {
           {{"name", "Harvexa: Download Highlighted Files"}, {"page", "/opt/h/HarvexaHighLighted.html"}, {"contexts", 16}}}},
         {"buttons",
          {{{"guid", "{F19245CF-5ADE-49A6-BC15-76E1A81F0A4A}"},
-           {"values", {{"ButtonText", "Download"}, {"Exec", "/opt/h/Harvexa"}}}}}}};
+           {"values", {{"ButtonText", "Download"}, {"Exec", "/opt/h/Harvexa"}}}}}},
+        {"bars", json::array()}};
     json event = json::object();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline && event.value("value", json()) != expected) {

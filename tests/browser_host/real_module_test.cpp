@@ -97,7 +97,8 @@ TEST_F(RealModuleTest, RegistrationIsWhatTheBrowserEntriesShow) {
                                  {"calls",
                                   {{{"op", "browser-entries"}},
                                    {{"op", "create"}, {"class", ids::kKorvoDownProgId}, {"as", "kd"}}}}});
-    EXPECT_EQ((json{{"menu", json::array()}, {"buttons", json::array()}}), gone["results"][0]["value"]);
+    EXPECT_EQ((json{{"menu", json::array()}, {"buttons", json::array()}, {"bars", json::array()}}),
+              gone["results"][0]["value"]);
     EXPECT_EQ(com::CO_E_CLASSSTRING, gone["results"][1]["hr"]);
     const json by_clsid = host.Call(
         {{"id", 3}, {"calls", {{{"op", "create"}, {"class", com::FormatGuid(ids::kKorvoDownClsid)}, {"as", "kd"}}}}});

@@ -61,6 +61,20 @@ TEST(CopyToField, ShorterTextLeavesNothingOfTheOldOne) {
     for (std::size_t i = 17; i < sizeof link.LinkUrl; ++i) ASSERT_EQ('\0', link.LinkUrl[i]) << i;
 }
 
+TEST(OverwriteField, EachTextLeavesTheFieldAsTheTextAndZeros) {
+    char field[8]{};
+    const std::string kTexts[] = {"abcdef", "ab", "abcde", "", "abcdefghij", "x"};
+    std::size_t used = 0;
+    for (const std::string& text : kTexts) {
+        SCOPED_TRACE(text);
+        const std::string kept(CutAtCharBoundary(text, sizeof field - 1));
+        used = OverwriteField(field, text, used);
+        EXPECT_EQ(kept.size(), used);
+        EXPECT_EQ(kept, ReadField(field));
+        for (std::size_t i = kept.size(); i < sizeof field; ++i) ASSERT_EQ('\0', field[i]) << i;
+    }
+}
+
 TEST(ReadField, StopsAtTheFieldEvenWithoutNul) {
     char field[8];
     std::memset(field, 'x', sizeof field);

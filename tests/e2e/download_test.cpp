@@ -95,12 +95,12 @@ TEST_F(DownloadEndToEndTest, AFolderClickedInTheTreeIsTheDestinationAndDownloadS
     };
     for (const auto& click : kClicks) {
         SCOPED_TRACE(click.item);
-        ASSERT_TRUE(ClickInside(windows, window, TreeRow(picker, click.item)["rect"])) << picker.dump(1);
+        ASSERT_TRUE(windows.ClickInside(window, TreeRow(picker, click.item)["rect"])) << picker.dump(1);
         ASSERT_TRUE(probe.WaitForWindow(kPickerTitle, "the box shows \"" + click.destination + "\"",
                                         DestinationShows(click.destination), picker, std::chrono::seconds(5)));
     }
 
-    ASSERT_TRUE(ClickInside(windows, window, Control(picker, kDownloadSelectedId)["rect"]));
+    ASSERT_TRUE(windows.ClickInside(window, Control(picker, kDownloadSelectedId)["rect"]));
     ASSERT_NO_FATAL_FAILURE(ExpectNoticeOfAllFilesThenClose());
     for (const auto& file : site.files()) {
         SCOPED_TRACE(file.name);

@@ -39,13 +39,6 @@ std::function<bool(const nlohmann::json&)> EveryRowSized(std::size_t rows) {
     };
 }
 
-testing::AssertionResult ClickInside(const DisplayWindows& windows, const std::string& window,
-                                     const nlohmann::json& rect) {
-    if (!rect.is_object()) return testing::AssertionFailure() << "nothing to click: " << rect.dump();
-    return windows.Click(window, rect.value("x", 0) + rect.value("width", 0) / 2,
-                         rect.value("y", 0) + rect.value("height", 0) / 2);
-}
-
 bool ShowsText(const nlohmann::json& window, const std::string& text) {
     for (const auto& control : window.value("controls", nlohmann::json::array()))
         if (control.value("text", "") == text) return true;

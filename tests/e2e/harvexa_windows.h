@@ -49,10 +49,6 @@ testing::AssertionResult HandOffPage(XvfbDisplay& display, const WidgetProbe& pr
 // The picker's list holds `rows` rows and none of them waits for its size any more.
 std::function<bool(const nlohmann::json&)> EveryRowSized(std::size_t rows);
 
-// Clicks the middle of a rectangle the probe gave (a control's or a row's "rect") with the mouse.
-testing::AssertionResult ClickInside(const DisplayWindows& windows, const std::string& window,
-                                     const nlohmann::json& rect);
-
 // Some control of the window shows exactly this text.
 bool ShowsText(const nlohmann::json& window, const std::string& text);
 

@@ -37,8 +37,8 @@ protected:
         requests_before_answer = site.RequestsFor("archive.zip");
     }
 
-    testing::AssertionResult Press(int id) { return ClickInside(windows, progress_window, Control(progress, id)["rect"]); }
-    testing::AssertionResult Answer(int id) { return ClickInside(windows, prompt_window, Control(prompt, id)["rect"]); }
+    testing::AssertionResult Press(int id) { return windows.ClickInside(progress_window, Control(progress, id)["rect"]); }
+    testing::AssertionResult Answer(int id) { return windows.ClickInside(prompt_window, Control(prompt, id)["rect"]); }
 
     std::string Contents(const std::string& name) const {
         std::ifstream file(downloads / name);

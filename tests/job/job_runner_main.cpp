@@ -1,12 +1,15 @@
-// Runs one download job of one file, for the tests that end it from outside and for
-// bench_engine, which times it:
-//     job_runner <url> <local path>
-// Exits 0 when the file was downloaded, 1 otherwise.
+// Runs one download job, for the tests that end it from outside and for bench_engine and
+// bench_many_files, which time it:
+//     job_runner <url> <local path>       one file
+//     job_runner --list <file>            the files of lines "<url> <local path>"
+// Exits 0 when every file was downloaded, 1 otherwise.
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "main_program/engine/existing_file/file_exists_prompt.h"
 #include "main_program/engine/existing_file/folder_number_scan.h"
@@ -47,19 +50,35 @@ public:
     void ShowListingError(const std::string&) override {}
 };
 
+// The entries of a list file; none when it cannot be read or a line has no blank.
+std::vector<harvexa::QueueEntry> ListedEntries(const char* path) {
+    std::vector<harvexa::QueueEntry> entries;
+    std::ifstream list(path);
+    for (std::string line; std::getline(list, line);) {
+        const std::size_t blank = line.find(' ');
+        if (blank == std::string::npos) return {};
+        entries.push_back(harvexa::QueueEntry{line.substr(0, blank), line.substr(blank + 1), "", 0});
+    }
+    return entries;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: job_runner <url> <local path>\n");
+        std::fprintf(stderr, "usage: job_runner <url> <local path> | job_runner --list <file>\n");
         return 2;
     }
+    std::vector<harvexa::QueueEntry> entries = std::string(argv[1]) == "--list"
+                                                   ? ListedEntries(argv[2])
+                                                   : std::vector<harvexa::QueueEntry>{{argv[1], argv[2], "", 0}};
+    if (entries.empty()) return 2;
+    const std::size_t files = entries.size();
     LatestStateWindow window;
     SkippingPrompt prompt;
-    harvexa::CDownloadJob job({harvexa::QueueEntry{argv[1], argv[2], "", 0}},
-                              harvexa::JobInterfaces{window, window, prompt, prompt});
+    harvexa::CDownloadJob job(std::move(entries), harvexa::JobInterfaces{window, window, prompt, prompt});
     if (!job.Begin()) return 1;
     window.WaitForClose();
     job.Stop();
-    return job.FilesDownloaded() == 1 ? 0 : 1;
+    return static_cast<std::size_t>(job.FilesDownloaded()) == files ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -140,6 +141,105 @@ TEST(AutoResetEvent, EachSignalReleasesOneThreadOfTheProcess) {
     for (auto& waiter : waiters) waiter.join();
     EXPECT_EQ(0, failed.load());
     EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+}
+
+TEST(AutoResetEvent, LookingForASignalLeavesASleepingWaiterToBeWoken) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Sleeper"));
+    PeerProcess peer;
+    ASSERT_EQ("opened", peer.Ask("event Sleeper"));
+    peer.Send("wait 5000");
+    // Long enough for the peer to have given up watching and gone to sleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+    ASSERT_TRUE(event.Set());
+    EXPECT_EQ("signalled", peer.Answer());
+    EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+}
+
+TEST(AutoResetEvent, QuickExchangesTakeEverySignalExactlyOnce) {
+    constexpr int kExchanges = 20000;
+    AutoResetEvent ready;
+    AutoResetEvent taken;
+    ASSERT_TRUE(ready.Open("Ready"));
+    ASSERT_TRUE(taken.Open("Taken"));
+    std::atomic<int> answered{0};
+    std::thread reader([&] {
+        AutoResetEvent readerReady;
+        AutoResetEvent readerTaken;
+        if (!readerReady.Open("Ready") || !readerTaken.Open("Taken")) return;
+        for (int i = 0; i < kExchanges && readerReady.Wait(5000) == WaitResult::Signalled; ++i) {
+            ++answered;
+            readerTaken.Set();
+        }
+    });
+    int acknowledged = 0;
+    for (int i = 0; i < kExchanges; ++i) {
+        ASSERT_TRUE(ready.Set());
+        if (taken.Wait(5000) != WaitResult::Signalled) break;
+        ++acknowledged;
+        // A signal taken twice, or one left behind, shows as a count out of step.
+        if (acknowledged != answered.load()) {
+            ADD_FAILURE() << "exchange " << i << ": " << answered.load() << " answered";
+            break;
+        }
+    }
+    reader.join();
+    EXPECT_EQ(kExchanges, acknowledged);
+    EXPECT_EQ(WaitResult::TimedOut, ready.Wait(0));
+    EXPECT_EQ(WaitResult::TimedOut, taken.Wait(0));
+}
+
+TEST(AutoResetEvent, TimedWaitLastsItsWholeTime) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Whole"));
+    for (const std::uint32_t timeout : {1u, 30u}) {
+        SCOPED_TRACE(timeout);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(WaitResult::TimedOut, event.Wait(timeout));
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(timeout));
+    }
+}
+
+TEST(AutoResetEvent, AStopEndsAWaitAndLeavesTheSignalForTheNextWait) {
+    AutoResetEvent event;
+    ASSERT_TRUE(event.Open("Stopped"));
+    std::stop_source stop;
+    std::atomic<bool> returned{false};
+    WaitResult result = WaitResult::Failed;
+    std::thread waiter([&] {
+        result = event.Wait(60000, stop.get_token());
+        returned = true;
+    });
+    // Long enough for the waiter to be asleep.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    stop.request_stop();
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!returned && std::chrono::steady_clock::now() < give_up) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const bool ended = returned;
+    if (!ended) event.Set();  // lets the thread end, so the test can report instead of hanging
+    waiter.join();
+    ASSERT_TRUE(ended) << "the wait went on after the stop";
+    EXPECT_EQ(WaitResult::TimedOut, result);
+    ASSERT_TRUE(event.Set());
+    EXPECT_EQ(WaitResult::Signalled, event.Wait(0));
+}
+
+TEST(AutoResetEvent, AWaitWithAStopAlreadyRequestedStillTakesAPendingSignal) {
+    struct Case { const char* label; bool signalled; WaitResult expected; };
+    const Case kCases[] = {{"no signal", false, WaitResult::TimedOut}, {"a signal", true, WaitResult::Signalled}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        AutoResetEvent event;
+        ASSERT_TRUE(event.Open("AlreadyStopped"));
+        if (c.signalled) {
+            ASSERT_TRUE(event.Set());
+        }
+        std::stop_source stop;
+        stop.request_stop();
+        EXPECT_EQ(c.expected, event.Wait(60000, stop.get_token()));
+        EXPECT_EQ(WaitResult::TimedOut, event.Wait(0));
+    }
 }
 
 TEST(AutoResetEvent, ClosedEventRefusesUse) {

@@ -22,6 +22,7 @@ const Command kCommands[] = {
     {"HarvexaGrab", HARVEXA_GRAB_PROGRAM},
     {"harvexa-reg", HARVEXA_REG_PROGRAM},
     {"HarvexaHost", HARVEXA_HOST_PROGRAM},
+    {"Tolvane", HARVEXA_TOLVANE_PROGRAM},
 };
 
 // No display and no Qt platform: the answers must come before any window system is needed.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -127,14 +128,22 @@ TEST(RegistryFreshnessTest, AForkedChildReadsThroughItsOwnConnection) {
 }
 
 TEST(RegistryFreshnessTest, ChangesMadeWithHarvexaRegAreSeenAtTheNextRead) {
-    test::FreshStore store;
-    ASSERT_EQ(kErrorSuccess, SetNumber("Tool", 1));
-    ASSERT_EQ(1u, ReadNumber("Tool"));
-    const std::string key = std::string("HKCU\\") + kTurnsPath;
-    ASSERT_EQ(0, test::RunRegTool({"add", key, "/v", "Tool", "/t", "REG_DWORD", "/d", "2", "/f"}).exit_code);
-    EXPECT_EQ(2u, ReadNumber("Tool"));
-    ASSERT_EQ(0, test::RunRegTool({"delete", key, "/f"}).exit_code);
-    EXPECT_EQ(kUnread, ReadNumber("Tool"));
+    struct Case { const char* label; const char* count_file; };
+    const Case kCases[] = {{"writes counted beside the store", nullptr},
+                           {"a count file of another size, so no count", "not a count"}};
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.label);
+        test::FreshStore store;
+        if (c.count_file != nullptr) std::ofstream(store.path() + "-changes") << c.count_file;
+        ASSERT_EQ(kErrorSuccess, SetNumber("Tool", 1));
+        ASSERT_EQ(1u, ReadNumber("Tool"));
+        ASSERT_EQ(1u, ReadNumber("Tool"));
+        const std::string key = std::string("HKCU\\") + kTurnsPath;
+        ASSERT_EQ(0, test::RunRegTool({"add", key, "/v", "Tool", "/t", "REG_DWORD", "/d", "2", "/f"}).exit_code);
+        EXPECT_EQ(2u, ReadNumber("Tool"));
+        ASSERT_EQ(0, test::RunRegTool({"delete", key, "/f"}).exit_code);
+        EXPECT_EQ(kUnread, ReadNumber("Tool"));
+    }
 }
 
 TEST(RegistryFreshnessTest, NamingAnotherStoreMidProcessReadsThatStore) {

@@ -64,6 +64,7 @@ TEST(StoreFileTest, DefaultStoreIsCreatedOwnerOnly) {
     ASSERT_EQ(kErrorSuccess, created);
     EXPECT_EQ(0700u, ModeOf(config.File("KorvoComputers")));
     EXPECT_EQ(0600u, ModeOf(config.File("KorvoComputers/registry.sqlite")));
+    EXPECT_EQ(0600u, ModeOf(config.File("KorvoComputers/registry.sqlite-changes")));
 }
 
 TEST(StoreFileTest, CorruptStoreFailsWithACodeAndRecoversWhenRepaired) {

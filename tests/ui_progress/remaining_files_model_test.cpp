@@ -69,6 +69,25 @@ TEST_F(RemainingFilesModelTest, RowsFromTheJobsThreadsArriveInOrder)
     EXPECT_EQ("10 bytes", Text(0, 1));
 }
 
+TEST_F(RemainingFilesModelTest, ABurstOfChangesEndsAsTheJobsListEnds)
+{
+    model_.Reset({Row(0, "http://site/a.zip", 0), Row(1, "http://site/b.zip", 0), Row(2, "http://site/c.zip", 0),
+                  Row(3, "http://site/d.zip", 0)});
+    // All queued before the window's thread takes any of them.
+    std::thread([this] {
+        model_.RowRemoved(0);
+        model_.RowRemoved(1);
+        model_.RowAdded(Row(4, "http://site/e.zip", 0));
+        model_.RowRemoved(4);  // added and taken in the same burst
+        model_.RowRemoved(3);  // not the first row
+        model_.RowRemoved(9);  // never listed
+        model_.RowAdded(Row(5, "http://site/f.zip", 0));
+    }).join();
+    ASSERT_TRUE(test::WaitUntil([this] { return model_.rowCount() == 2 && Text(1, 0) == "http://site/f.zip"; }))
+        << model_.rowCount() << " rows";
+    EXPECT_EQ("http://site/c.zip", Text(0, 0));
+}
+
 TEST_F(RemainingFilesModelTest, ATickBoxChangeGoesBackToTheJob)
 {
     model_.Reset({Row(4, "http://site/a.zip", 0), Row(7, "http://site/b.zip", 0)});

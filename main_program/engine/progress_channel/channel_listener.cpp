@@ -9,14 +9,14 @@ namespace harvexa {
 void CProgressChannel::Listen(IChannelJob& job, std::stop_token stop) {
     if (!owner_ || !append_block_.IsOpen() || !command_block_.IsOpen()) return;
     while (!stop.stop_requested()) {
-        if (!TakeAppendedEntry(job)) return;
+        if (!TakeAppendedEntry(job, stop)) return;
         if (stop.stop_requested()) return;
-        if (!TakeCommand(job)) return;
+        if (!TakeCommand(job, stop)) return;
     }
 }
 
-bool CProgressChannel::TakeAppendedEntry(IChannelJob& job) {
-    if (entry_ready_.Wait(kEntryReadyWaitMs) != kobj::WaitResult::Signalled) return true;
+bool CProgressChannel::TakeAppendedEntry(IChannelJob& job, const std::stop_token& stop) {
+    if (entry_ready_.Wait(kEntryReadyWaitMs, stop) != kobj::WaitResult::Signalled) return true;
     const kobj::LockResult lock = append_lock_.Lock(kEntryTakenWaitMs);
     if (lock != kobj::LockResult::Obtained && lock != kobj::LockResult::Abandoned) return true;
     const AppendBlock entry = *static_cast<const AppendBlock*>(append_block_.Data());
@@ -30,8 +30,8 @@ bool CProgressChannel::TakeAppendedEntry(IChannelJob& job) {
     return true;
 }
 
-bool CProgressChannel::TakeCommand(IChannelJob& job) {
-    if (command_event_.Wait(kCommandWaitMs) != kobj::WaitResult::Signalled) return true;
+bool CProgressChannel::TakeCommand(IChannelJob& job, const std::stop_token& stop) {
+    if (command_event_.Wait(kCommandWaitMs, stop) != kobj::WaitResult::Signalled) return true;
     void* block = command_block_.Data();
     const CommandFlags flags = ReadCommandFlags(block);
     if (flags.abort != 0) {

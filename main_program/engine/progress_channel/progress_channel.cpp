@@ -110,17 +110,17 @@ void CProgressChannel::SignalJobErrors() {
     if (owner_) error_event_.Set();
 }
 
-bool CProgressChannel::TakeExportRequest(std::uint32_t timeoutMs) {
-    if (!owner_ || export_event_.Wait(timeoutMs) != kobj::WaitResult::Signalled) return false;
+bool CProgressChannel::TakeExportRequest(std::uint32_t timeoutMs, const std::stop_token& stop) {
+    if (!owner_ || export_event_.Wait(timeoutMs, stop) != kobj::WaitResult::Signalled) return false;
     return std::chrono::steady_clock::now() - opened_at_ >= kExportHoldOff;
 }
 
-bool CProgressChannel::TakeShowRequest(std::uint32_t timeoutMs) {
-    return owner_ && show_event_.Wait(timeoutMs) == kobj::WaitResult::Signalled;
+bool CProgressChannel::TakeShowRequest(std::uint32_t timeoutMs, const std::stop_token& stop) {
+    return owner_ && show_event_.Wait(timeoutMs, stop) == kobj::WaitResult::Signalled;
 }
 
-bool CProgressChannel::TakeHideRequest(std::uint32_t timeoutMs) {
-    return owner_ && hide_event_.Wait(timeoutMs) == kobj::WaitResult::Signalled;
+bool CProgressChannel::TakeHideRequest(std::uint32_t timeoutMs, const std::stop_token& stop) {
+    return owner_ && hide_event_.Wait(timeoutMs, stop) == kobj::WaitResult::Signalled;
 }
 
 void CProgressChannel::CloseChannel() {

@@ -74,11 +74,12 @@ public:
     // The job ended with failures and wrote its error log.
     void SignalJobErrors();
 
-    // The window's requests from the side bars, each taken within `timeoutMs`. An export
-    // request that comes while the channel is less than a second open is taken and ignored.
-    bool TakeExportRequest(std::uint32_t timeoutMs);
-    bool TakeShowRequest(std::uint32_t timeoutMs);
-    bool TakeHideRequest(std::uint32_t timeoutMs);
+    // The window's requests from the side bars, each taken within `timeoutMs`; a requested
+    // `stop` ends the wait at once. An export request that comes while the channel is less
+    // than a second open is taken and ignored.
+    bool TakeExportRequest(std::uint32_t timeoutMs, const std::stop_token& stop = {});
+    bool TakeShowRequest(std::uint32_t timeoutMs, const std::stop_token& stop = {});
+    bool TakeHideRequest(std::uint32_t timeoutMs, const std::stop_token& stop = {});
 
     // Releases every object. Only once Listen has returned.
     void CloseChannel();
@@ -87,8 +88,9 @@ private:
     bool OpenAppendSide();
     bool OpenOwnerSide();
     bool SendEntry(const HandOverEntry& entry);
-    bool TakeAppendedEntry(IChannelJob& job);  // false: the listener ends
-    bool TakeCommand(IChannelJob& job);        // false: the listener ends
+    // False: the listener ends. A stop ends their waits at once.
+    bool TakeAppendedEntry(IChannelJob& job, const std::stop_token& stop);
+    bool TakeCommand(IChannelJob& job, const std::stop_token& stop);
 
     bool owner_ = false;
     std::uint32_t pid_ = 0;

@@ -5,6 +5,33 @@ namespace {
 
 constexpr int kControlPollMilliseconds = 100;
 
+// The multi handle a thread's drivers use one after the other: making one opens a socket pair,
+// which a job of many small files would otherwise pay for every file. A driver that starts
+// while another of its thread still runs makes its own.
+class ThreadMulti {
+public:
+    ThreadMulti() = default;
+    ~ThreadMulti() {
+        if (multi_ != nullptr) curl_multi_cleanup(multi_);
+    }
+    ThreadMulti(const ThreadMulti&) = delete;
+    ThreadMulti& operator=(const ThreadMulti&) = delete;
+
+    CURLM* Borrow() {
+        if (lent_) return nullptr;
+        if (multi_ == nullptr) multi_ = curl_multi_init();
+        lent_ = multi_ != nullptr;
+        return multi_;
+    }
+    void GiveBack() { lent_ = false; }
+
+private:
+    CURLM* multi_ = nullptr;
+    bool lent_ = false;
+};
+
+thread_local ThreadMulti thread_multi;
+
 }  // namespace
 
 TransferDriver::TransferDriver(CURL* easy, TransferControl* control, std::chrono::milliseconds stallTimeout)
@@ -12,11 +39,20 @@ TransferDriver::TransferDriver(CURL* easy, TransferControl* control, std::chrono
 
 TransferDriver::~TransferDriver() {
     Detach();
-    if (multi_ != nullptr) curl_multi_cleanup(multi_);
+    if (multi_ == nullptr) return;
+    if (own_multi_) {
+        curl_multi_cleanup(multi_);
+    } else {
+        thread_multi.GiveBack();
+    }
 }
 
 bool TransferDriver::Start() {
-    multi_ = curl_multi_init();
+    multi_ = thread_multi.Borrow();
+    if (multi_ == nullptr) {
+        multi_ = curl_multi_init();
+        own_multi_ = true;
+    }
     if (multi_ == nullptr || curl_multi_add_handle(multi_, easy_) != CURLM_OK) {
         finished_ = true;
         result_ = CURLE_OUT_OF_MEMORY;

@@ -8,7 +8,7 @@
 
 namespace harvexa {
 
-// Runs one libcurl easy handle on a multi handle of its own, so that the worker can look at
+// Runs one libcurl easy handle on a multi handle of its own (the thread's, reused), so that the worker can look at
 // the job's requests between socket events: abort ends the transfer within a tenth of a
 // second, pause holds it (no callback runs, nothing is read) until resumed, and a server that
 // sends nothing for the stall time-out is noticed. Time spent paused is not stall time.
@@ -54,6 +54,7 @@ private:
 
     CURL* easy_;
     CURLM* multi_ = nullptr;
+    bool own_multi_ = false;  // else the thread's, given back at the end
     TransferControl* control_;
     std::chrono::milliseconds stall_timeout_;
     std::chrono::steady_clock::time_point last_activity_;

@@ -92,6 +92,11 @@ DesktopFolderModel::DesktopFolderModel(QObject* parent) : QAbstractItemModel(par
 
 DesktopFolderModel::~DesktopFolderModel() = default;
 
+void DesktopFolderModel::StopWatching()
+{
+    source_.setOption(QFileSystemModel::DontWatchForChanges, true);
+}
+
 void DesktopFolderModel::ReloadFromDesktop()
 {
     beginResetModel();

@@ -32,6 +32,9 @@ public:
     QModelIndex IndexOfPath(const QString& path);
     // Reads the subfolders of the item now, so a folder created a moment ago is there.
     void RefreshChildren(const QModelIndex& index);
+    // Stops following changes on disk, for a tree nobody will see again: each file made in
+    // a watched folder (a job's downloads) would be an event for this process to read.
+    void StopWatching();
 
     QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     QModelIndex parent(const QModelIndex& child) const override;

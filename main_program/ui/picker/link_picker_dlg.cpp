@@ -235,6 +235,8 @@ void CLinkPickerDlg::DownloadSelected()
     EndSizeQuery();
     std::vector<QueueEntry> entries = TickedRowEntries(rows_, destination);
     folders_->RememberFolder();
+    // The picker is not shown again after the job.
+    tree_->Folders().StopWatching();
 
     hide();
     try {

@@ -102,7 +102,8 @@ CDownloadProgressDlg::CDownloadProgressDlg(std::vector<QueueEntry> entries, Mess
       file_exists_prompt_(*questions_),
       credential_prompt_(*questions_),
       rows_(new CRemainingFilesModel([this](std::size_t entry, bool ticked) { job_->RemainingFiles().SetTicked(entry, ticked); },
-                                     this))
+                                     this)),
+      paced_refresh_(new CPacedCall(kProgressRefreshInterval, [this] { Refresh(); }, this))
 {
     BuildControls();
     job_ = std::make_unique<CDownloadJob>(
@@ -331,7 +332,7 @@ void CDownloadProgressDlg::EntryTaken(std::string_view url)
 
 void CDownloadProgressDlg::PostRefresh()
 {
-    QMetaObject::invokeMethod(this, [this] { Refresh(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, [this] { paced_refresh_->Request(); }, Qt::QueuedConnection);
 }
 
 void CDownloadProgressDlg::Refresh()
@@ -412,7 +413,7 @@ void CDownloadProgressDlg::ShowBoxFromJobThread(MessageCaption caption, std::str
 void CDownloadProgressDlg::RunExportThread(std::stop_token stop)
 {
     while (!stop.stop_requested()) {
-        if (channel_.TakeExportRequest(kExportWaitMs) && !stop.stop_requested()) ExportRemainingLinks();
+        if (channel_.TakeExportRequest(kExportWaitMs, stop) && !stop.stop_requested()) ExportRemainingLinks();
     }
 }
 
@@ -441,10 +442,10 @@ void CDownloadProgressDlg::RunWindowThread(std::stop_token stop)
     std::mutex mutex;
     std::condition_variable_any pause;
     while (!stop.stop_requested()) {
-        if (channel_.TakeShowRequest(kWindowEventWaitMs)) {
+        if (channel_.TakeShowRequest(kWindowEventWaitMs, stop)) {
             QMetaObject::invokeMethod(this, [this] { ShowProgress(); }, Qt::QueuedConnection);
         }
-        if (channel_.TakeHideRequest(kWindowEventWaitMs)) {
+        if (channel_.TakeHideRequest(kWindowEventWaitMs, stop)) {
             QMetaObject::invokeMethod(this, [this] { HideProgress(); }, Qt::QueuedConnection);
         }
         std::unique_lock lock(mutex);

@@ -19,6 +19,7 @@
 #include "main_program/engine/transfer/status_window.h"
 #include "main_program/ui/common/message_box.h"
 #include "main_program/ui/progress/export_file_dialog.h"
+#include "main_program/ui/common/paced_call.h"
 #include "main_program/ui/progress/pending_progress.h"
 #include "main_program/ui/prompts/credential_dlg.h"
 #include "main_program/ui/prompts/qt_file_exists_prompt.h"
@@ -118,6 +119,7 @@ private:
     QtCredentialPrompt credential_prompt_;
     CRemainingFilesModel* rows_;
     CPendingProgress pending_;
+    CPacedCall* paced_refresh_;
     CProgressChannel channel_;
 
     QLabel* current_file_ = nullptr;

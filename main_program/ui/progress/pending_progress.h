@@ -1,11 +1,15 @@
 #pragma once
 
+#include <chrono>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
 
 namespace harvexa::ui {
+
+// The shortest time between two refreshes of the progress window and of its list.
+inline constexpr std::chrono::milliseconds kProgressRefreshInterval{25};
 
 // What the progress window shows next, gathered from the job's threads between two
 // refreshes of the window. Only the latest state of each line counts.

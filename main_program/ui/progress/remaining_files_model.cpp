@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "main_program/ui/progress/pending_progress.h"
 #include "platform/shell/byte_size.h"
 #include "shared/file_names/file_name_from_url.h"
 
@@ -13,7 +14,9 @@ enum Column { kFileColumn = 0, kSizeColumn = 1, kColumnCount = 2 };
 }  // namespace
 
 CRemainingFilesModel::CRemainingFilesModel(std::function<void(std::size_t, bool)> setTicked, QObject* parent)
-    : QAbstractTableModel(parent), set_ticked_(std::move(setTicked))
+    : QAbstractTableModel(parent),
+      set_ticked_(std::move(setTicked)),
+      paced_apply_(kProgressRefreshInterval, [this] { ApplyQueued(); })
 {
 }
 
@@ -37,31 +40,78 @@ void CRemainingFilesModel::Reset(const std::vector<RemainingFileRow>& rows)
 
 void CRemainingFilesModel::RowAdded(const RemainingFileRow& row)
 {
-    QMetaObject::invokeMethod(this, [this, added = MakeRow(row)] { Append(added); }, Qt::QueuedConnection);
+    Queue(Change{MakeRow(row), row.entry});
 }
 
 void CRemainingFilesModel::RowRemoved(std::size_t entry)
 {
-    QMetaObject::invokeMethod(this, [this, entry] { Remove(entry); }, Qt::QueuedConnection);
+    Queue(Change{std::nullopt, entry});
 }
 
-void CRemainingFilesModel::Append(Row row)
+void CRemainingFilesModel::Queue(Change change)
 {
+    std::lock_guard lock(queued_mutex_);
+    queued_.push_back(std::move(change));
+    if (apply_posted_) return;
+    apply_posted_ = true;
+    QMetaObject::invokeMethod(this, [this] { paced_apply_.Request(); }, Qt::QueuedConnection);
+}
+
+void CRemainingFilesModel::ApplyQueued()
+{
+    std::vector<Change> changes;
+    {
+        std::lock_guard lock(queued_mutex_);
+        changes.swap(queued_);
+        apply_posted_ = false;
+    }
+    for (std::size_t next = 0; next < changes.size();) {
+        next = changes[next].added ? AppendRun(changes, next) : RemoveRun(changes, next);
+    }
+}
+
+// The adds from `first` on until the next removal, as one insertion; returns where they end.
+std::size_t CRemainingFilesModel::AppendRun(std::vector<Change>& changes, std::size_t first)
+{
+    std::size_t end = first;
+    while (end < changes.size() && changes[end].added) ++end;
     const int at = static_cast<int>(rows_.size());
-    row.icon = icons_.IconIndexFor(FileNameFromUrl(row.url.toStdString()));
-    beginInsertRows({}, at, at);
-    rows_.push_back(std::move(row));
+    beginInsertRows({}, at, at + static_cast<int>(end - first) - 1);
+    for (std::size_t i = first; i < end; ++i) {
+        Row& row = *changes[i].added;
+        row.icon = icons_.IconIndexFor(FileNameFromUrl(row.url.toStdString()));
+        rows_.push_back(std::move(row));
+    }
     endInsertRows();
+    return end;
 }
 
-void CRemainingFilesModel::Remove(std::size_t entry)
+// The removals from `first` on that take the list's first rows one after the other, as one
+// removal; any other removal alone. Returns where they end.
+std::size_t CRemainingFilesModel::RemoveRun(const std::vector<Change>& changes, std::size_t first)
 {
+    std::size_t front = 0;
+    std::size_t end = first;
+    while (end < changes.size() && !changes[end].added && front < rows_.size() &&
+           rows_[front].entry == changes[end].entry) {
+        ++front;
+        ++end;
+    }
+    if (front > 0) {
+        beginRemoveRows({}, 0, static_cast<int>(front) - 1);
+        rows_.erase(rows_.begin(), rows_.begin() + static_cast<std::ptrdiff_t>(front));
+        endRemoveRows();
+        return end;
+    }
+    const std::size_t entry = changes[first].entry;
     const auto found = std::find_if(rows_.begin(), rows_.end(), [entry](const Row& row) { return row.entry == entry; });
-    if (found == rows_.end()) return;
-    const int at = static_cast<int>(found - rows_.begin());
-    beginRemoveRows({}, at, at);
-    rows_.erase(found);
-    endRemoveRows();
+    if (found != rows_.end()) {
+        const int at = static_cast<int>(found - rows_.begin());
+        beginRemoveRows({}, at, at);
+        rows_.erase(found);
+        endRemoveRows();
+    }
+    return first + 1;
 }
 
 int CRemainingFilesModel::rowCount(const QModelIndex& parent) const

@@ -4,11 +4,15 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <mutex>
+#include <optional>
 #include <vector>
 
 #include "main_program/engine/job/remaining_files.h"
 #include "main_program/ui/common/file_icon_cache.h"
+#include "main_program/ui/common/paced_call.h"
 
 namespace harvexa::ui {
 
@@ -50,13 +54,30 @@ private:
         int icon = -1;
     };
 
+    // An added row, or (no row) the removal of an entry.
+    struct Change {
+        std::optional<Row> added;
+        std::size_t entry = 0;
+    };
+
     static Row MakeRow(const RemainingFileRow& row);
-    void Append(Row row);
-    void Remove(std::size_t entry);
+    void Queue(Change change);
+    // On the UI thread: every change queued so far, in order, runs of them at once.
+    void ApplyQueued();
+    std::size_t AppendRun(std::vector<Change>& changes, std::size_t first);
+    std::size_t RemoveRun(const std::vector<Change>& changes, std::size_t first);
 
     std::function<void(std::size_t, bool)> set_ticked_;
-    std::vector<Row> rows_;
+    // The job removes rows from the front: a deque does that without moving the rest.
+    std::deque<Row> rows_;
     CFileIconCache icons_;
+
+    // Changes from the job's threads wait here; one posted call takes them all, paced like the
+    // window's refresh, so a burst of small files costs the list one update, not one per file.
+    std::mutex queued_mutex_;
+    std::vector<Change> queued_;
+    bool apply_posted_ = false;
+    CPacedCall paced_apply_;
 };
 
 }  // namespace harvexa::ui

@@ -85,6 +85,11 @@ testing::AssertionResult DisplayWindows::Click(const std::string& window, int x,
     return testing::AssertionFailure() << "xdotool click failed (" << result.exit_code << "): " << result.output;
 }
 
+testing::AssertionResult DisplayWindows::ClickInside(const std::string& window, const nlohmann::json& rect) const {
+    if (!rect.is_object()) return testing::AssertionFailure() << "nothing to click: " << rect.dump();
+    return Click(window, rect.value("x", 0) + rect.value("width", 0) / 2, rect.value("y", 0) + rect.value("height", 0) / 2);
+}
+
 bool DisplayWindows::IsVisible(const std::string& window) const {
     const auto result = display_.RunClient({kXwininfo.string(), "-id", window});
     return result.exit_code == 0 && result.output.find("Map State: IsViewable") != std::string::npos;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "tests/support/display/xvfb_display.h"
 
@@ -43,6 +44,8 @@ public:
     // Moves the pointer to (x, y) in the window's coordinates and clicks the left button, as
     // from a mouse (XTEST).
     testing::AssertionResult Click(const std::string& window, int x, int y) const;
+    // Clicks the middle of a rectangle the widget probe gave (a control's or a row's "rect").
+    testing::AssertionResult ClickInside(const std::string& window, const nlohmann::json& rect) const;
 
     // Success once the window is hidden or destroyed.
     testing::AssertionResult WaitUntilClosed(const std::string& window,

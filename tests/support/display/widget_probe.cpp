@@ -1,5 +1,6 @@
 #include "tests/support/display/widget_probe.h"
 
+#include <string>
 #include <thread>
 
 #include "tests/support/display/marked_processes.h"
@@ -53,6 +54,15 @@ testing::AssertionResult WidgetProbe::WaitForWindow(const std::string& title, co
 nlohmann::json Control(const nlohmann::json& window, int id) {
     for (const auto& control : window.value("controls", nlohmann::json::array()))
         if (control.value("id", -1) == id) return control;
+    return nullptr;
+}
+
+nlohmann::json ButtonLabelled(const nlohmann::json& window, const std::string& label) {
+    for (const auto& control : window.value("controls", nlohmann::json::array())) {
+        std::string text = control.value("text", "");
+        std::erase(text, '&');
+        if (text == label && control.value("class", "").find("Button") != std::string::npos) return control;
+    }
     return nullptr;
 }
 

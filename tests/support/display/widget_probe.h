@@ -43,5 +43,8 @@ private:
 nlohmann::json Control(const nlohmann::json& window, int id);
 // Its text ("" when it has none).
 std::string ControlText(const nlohmann::json& window, int id);
+// The button of a probed window whose label, without its '&' mnemonic marks, is `label`
+// (the buttons of standard boxes carry no control id); null json when there is none.
+nlohmann::json ButtonLabelled(const nlohmann::json& window, const std::string& label);
 
 }  // namespace harvexa::test
