@@ -45,5 +45,17 @@ TEST_F(PacedCallTest, ARequestAfterTheIntervalRunsAtOnce)
     EXPECT_EQ(2u, runs_.size());
 }
 
+TEST_F(PacedCallTest, AFlushRunsTheKeptRequestAtOnce)
+{
+    paced_.Request();
+    paced_.Flush();
+    EXPECT_EQ(1u, runs_.size()) << "nothing was kept";
+    paced_.Request();
+    paced_.Flush();
+    EXPECT_EQ(2u, runs_.size()) << "the kept request ran without waiting for the interval";
+    test::WaitUntil([] { return false; }, 2 * kInterval);
+    EXPECT_EQ(2u, runs_.size()) << "and does not run again";
+}
+
 }  // namespace
 }  // namespace harvexa::ui

@@ -19,6 +19,9 @@ public:
 
     // On the owner's thread.
     void Request();
+    // Runs a kept request now instead of when the interval is over: a window about to close
+    // shows, and reports, the latest state.
+    void Flush();
 
 private:
     void Run();

@@ -116,6 +116,7 @@ CDownloadProgressDlg::CDownloadProgressDlg(std::vector<QueueEntry> entries, Mess
 CDownloadProgressDlg::~CDownloadProgressDlg()
 {
     if (!closed_) {
+        paced_refresh_->Flush();
         closed_ = true;
         CloseJob();
     }
@@ -289,6 +290,7 @@ void CDownloadProgressDlg::ShowProgress()
 void CDownloadProgressDlg::done(int result)
 {
     if (!closed_) {
+        paced_refresh_->Flush();
         closed_ = true;
         CloseJob();
     }
