@@ -266,6 +266,9 @@ TEST_F(ProgressWindowTest, WhileAPromptIsOpenTheWindowNamesItsEntryWithNoStatus)
     std::map<int, std::string> shown;
     int bar = -1;
     const auto answer = test::ActOnWindow<CFileExistsDlg>([&](CFileExistsDlg& prompt) {
+        // The window refreshes at most once per interval: it may name the entry a moment
+        // after the prompt has opened.
+        test::WaitUntil([&] { return Text(*window, kIdcCurrentFile) == QString::fromStdString(server_.Url("/there.bin")); });
         for (const int id : {kIdcCurrentFile, kIdcStatus, kIdcPercentage, kIdcCounter}) shown[id] = Text(*window, id).toStdString();
         bar = Bar(*window);
         test::ClickControl(&prompt, kIdcExistsSkip);
