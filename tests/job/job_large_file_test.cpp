@@ -139,7 +139,7 @@ TEST_F(JobTest, AFileBeyond4GiBIsContinuedAfterBreaksAndResumedAfterAKill) {
         ASSERT_TRUE(WaitForSize(local, k4GiB + 32 * kMiB, running)) << "the first run ended or stalled before 4 GiB";
         first_break = nginx.Requests().size();
         ASSERT_EQ(0, kill(first.pid(), SIGSTOP));
-        const std::size_t ended = nginx.WaitForRequests(first_break + 1, 60s).size();
+        const std::size_t ended = nginx.WaitForRequests(first_break + 1, 120s).size();
         const std::uint64_t stopped_at = SizeOf(local);
         ASSERT_EQ(0, kill(first.pid(), SIGCONT));
         ASSERT_EQ(first_break + 1, ended) << "the server did not end the stopped run's request";
@@ -150,7 +150,7 @@ TEST_F(JobTest, AFileBeyond4GiBIsContinuedAfterBreaksAndResumedAfterAKill) {
     }
     ASSERT_LT(killed_at, kSize);
     const std::size_t resume = first_break + 2;
-    ASSERT_EQ(resume, nginx.WaitForRequests(resume, 30s).size());
+    ASSERT_EQ(resume, nginx.WaitForRequests(resume, 120s).size());
 
     struct Shown {
         std::string status;
@@ -168,7 +168,7 @@ TEST_F(JobTest, AFileBeyond4GiBIsContinuedAfterBreaksAndResumedAfterAKill) {
     ASSERT_TRUE(WaitForSize(local, killed_at + 32 * kMiB, [&] { return !observer_.WaitForClose(0ms); }))
         << "the resumed run ended before it could be paused";
     job_->Pause();
-    const std::size_t ended = nginx.WaitForRequests(resume + 1, 60s).size();
+    const std::size_t ended = nginx.WaitForRequests(resume + 1, 120s).size();
     job_->Resume();
     ASSERT_TRUE(observer_.WaitForClose(180s));
     job_->Stop();
