@@ -25,6 +25,7 @@
 #include "main_program/ui/progress/link_export.h"
 #include "main_program/ui/progress/progress_control_ids.h"
 #include "main_program/ui/progress/remaining_files_model.h"
+#include "main_program/ui/progress/steady_label.h"
 
 namespace harvexa::ui {
 namespace {
@@ -55,10 +56,18 @@ QLabel* AddLabel(QWidget* parent, const char* text, int id)
     return label;
 }
 
-// A text line that shows what fits and never widens the window for a long URL.
-QLabel* AddTextLine(QWidget* parent, const char* text, int id)
+// A line of the job's progress, empty until the job fills it; its size does not follow its text.
+QLabel* AddProgressLine(QWidget* parent, const char* widestText, int id)
 {
-    QLabel* line = AddLabel(parent, text, id);
+    auto* line = new CSteadyLabel(widestText, parent);
+    SetControlId(line, id);
+    return line;
+}
+
+// A text line that shows what fits and never widens the window for a long URL.
+QLabel* AddTextLine(QWidget* parent, int id)
+{
+    QLabel* line = AddProgressLine(parent, "Downloading file", id);
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->setMinimumWidth(0);
     return line;
@@ -131,11 +140,11 @@ void CDownloadProgressDlg::BuildControls()
     SetControlId(progress, kIdcProgressGroup);
     auto* grid = new QGridLayout(progress);
     grid->addWidget(AddLabel(progress, "Current file:", kIdcCurrentFileLabel), 0, 0);
-    current_file_ = AddTextLine(progress, "", kIdcCurrentFile);
+    current_file_ = AddTextLine(progress, kIdcCurrentFile);
     grid->addWidget(current_file_, 0, 1);
     grid->addWidget(AddLabel(progress, "Download status:", kIdcStatusLabel), 1, 0);
     // The lines stay empty until the job fills them: layout placeholders are never shown.
-    status_ = AddTextLine(progress, "", kIdcStatus);
+    status_ = AddTextLine(progress, kIdcStatus);
     grid->addWidget(status_, 1, 1);
     bar_ = new QProgressBar(progress);
     bar_->setRange(0, 100);
@@ -143,10 +152,10 @@ void CDownloadProgressDlg::BuildControls()
     bar_->setTextVisible(false);
     SetControlId(bar_, kIdcProgressBar);
     grid->addWidget(bar_, 2, 0, 1, 2);
-    percentage_ = AddLabel(progress, "", kIdcPercentage);
+    percentage_ = AddProgressLine(progress, "100%", kIdcPercentage);
     percentage_->setAlignment(Qt::AlignCenter);
     grid->addWidget(percentage_, 3, 0, 1, 2);
-    counter_ = AddTextLine(progress, "", kIdcCounter);
+    counter_ = AddTextLine(progress, kIdcCounter);
     grid->addWidget(counter_, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(progress);
