@@ -349,14 +349,20 @@ void CDownloadProgressDlg::Refresh()
     const ProgressSnapshot shown = pending_.Take();
     if (shown.currentLine) current_file_->setText(QString::fromStdString(*shown.currentLine));
     if (shown.counterLine) counter_->setText(QString::fromStdString(*shown.counterLine));
-    if (shown.entryTaken) {
+    // Each control is set once to where this refresh leaves it: the bar repaints at once on
+    // every new value, and an emptied bar or line that the entry's update fills again at
+    // the same refresh is never seen.
+    if (shown.entryTaken && !shown.updated) {
         status_->clear();
-        bar_->setValue(0);
         percentage_->clear();
+    }
+    if (shown.updated && shown.barPosition) {
+        bar_->setValue(*shown.barPosition);
+    } else if (shown.entryTaken) {
+        bar_->setValue(0);
     }
     if (!shown.updated) return;
     status_->setText(QString::fromStdString(shown.statusLine));
-    if (shown.barPosition) bar_->setValue(*shown.barPosition);
     percentage_->setText(QString::asprintf("%d%%", shown.percent));
     if (final_report_sent_) return;
     PublishUpdateReport(channel_, job_->CurrentUrl(), shown.updateCurrentText, shown.statusLine, shown.percent,
