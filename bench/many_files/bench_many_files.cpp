@@ -4,8 +4,9 @@
 // one curl process and one wget process fetching the same URLs into a folder, and job_runner
 // (the download job of the same files without any window), which tells the windows' share.
 // Prints, as medians of the rounds, the wall time of each (Harvexa: until it has exited, and
-// when its picker and its notice appeared) and the ratio to curl of the same round. Asserts
-// nothing.
+// when its picker and its notice appeared, and how long the xdotool runs pressing Enter in
+// each took, which the benchmark adds to Harvexa's time) and the ratio to curl of the same round.
+// Asserts nothing.
 //
 //     build/release/bin/bench_many_files [files, default 10000] [KiB each, default 4] [rounds, default 3]
 
@@ -56,6 +57,10 @@ struct Timing {
     double done = 0;    // the whole run, to the program's exit
     double picker = 0;  // Harvexa: the picker appeared
     double notice = 0;  // Harvexa: the notice appeared
+    // Harvexa: the xdotool runs that press Enter in the picker and in the notice, the
+    // benchmark's own share: the notice's is all in Harvexa's time, the picker's in part.
+    double picker_keys = 0;
+    double notice_keys = 0;
     bool ok = false;
 };
 
@@ -108,11 +113,15 @@ Timing RunHarvexa(XvfbDisplay& display, const std::vector<std::string>& urls, co
     const std::vector<pid_t> pickers = display.Running(program_folder / "Harvexa");
     if (pickers.size() != 1) return timing;
     // "Download Selected" has the focus.
+    const auto picker_keys = Clock::now();
     if (!windows.SendKeys(*picker, {"Return"})) return timing;
+    timing.picker_keys = Seconds(Clock::now() - picker_keys);
     const auto notice = harvexa::bench::WaitForWindowPromptly(display, kNoticeTitle, bound);
     if (!notice) return timing;
     timing.notice = Seconds(Clock::now() - start);
+    const auto notice_keys = Clock::now();
     if (!windows.SendKeys(*notice, {"Return"})) return timing;
+    timing.notice_keys = Seconds(Clock::now() - notice_keys);
     timing.ok = WaitUntilGone(pickers.front(), kBound);
     timing.done = Seconds(Clock::now() - start);
     return timing;
@@ -129,6 +138,8 @@ Timing Median(std::vector<Timing> runs) {
     median.done = middle(&Timing::done);
     median.picker = middle(&Timing::picker);
     median.notice = middle(&Timing::notice);
+    median.picker_keys = middle(&Timing::picker_keys);
+    median.notice_keys = middle(&Timing::notice_keys);
     median.ok = std::all_of(runs.begin(), runs.end(), [](const Timing& run) { return run.ok; });
     return median;
 }
@@ -213,11 +224,15 @@ int main(int argc, char** argv) {
         return ratios[ratios.size() / 2];
     };
     std::printf("\n%zu files of %ju KiB from nginx on 127.0.0.1, median of %d rounds\n", files, kib, rounds);
-    std::printf("%-8s %10s %10s %14s %14s\n", "", "wall s", "wall/curl", "picker shown s", "notice shown s");
+    std::printf("%-8s %10s %10s %14s %14s %16s\n", "", "wall s", "wall/curl", "picker shown s", "notice shown s",
+                "xdotool Enter s");
     for (int i = 0; i < kContenders; ++i) {
         const Timing median = Median(measured[i]);
         std::printf("%-8s %10.3f %10.2f", kNames[i], median.done, median_ratio(i));
-        if (i == 2) std::printf(" %14.3f %14.3f", median.picker, median.notice);
+        if (i == 2) {
+            std::printf(" %14.3f %14.3f %9.3f+%.3f", median.picker, median.notice, median.picker_keys,
+                        median.notice_keys);
+        }
         std::printf("%s\n", median.ok ? "" : "  (a run failed)");
     }
     return 0;

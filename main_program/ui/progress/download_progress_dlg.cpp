@@ -25,6 +25,7 @@
 #include "main_program/ui/progress/link_export.h"
 #include "main_program/ui/progress/progress_control_ids.h"
 #include "main_program/ui/progress/remaining_files_model.h"
+#include "main_program/ui/progress/steady_label.h"
 
 namespace harvexa::ui {
 namespace {
@@ -55,10 +56,18 @@ QLabel* AddLabel(QWidget* parent, const char* text, int id)
     return label;
 }
 
-// A text line that shows what fits and never widens the window for a long URL.
-QLabel* AddTextLine(QWidget* parent, const char* text, int id)
+// A line of the job's progress, empty until the job fills it; its size does not follow its text.
+QLabel* AddProgressLine(QWidget* parent, const char* widestText, int id)
 {
-    QLabel* line = AddLabel(parent, text, id);
+    auto* line = new CSteadyLabel(widestText, parent);
+    SetControlId(line, id);
+    return line;
+}
+
+// A text line that shows what fits and never widens the window for a long URL.
+QLabel* AddTextLine(QWidget* parent, int id)
+{
+    QLabel* line = AddProgressLine(parent, "Downloading file", id);
     line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     line->setMinimumWidth(0);
     return line;
@@ -132,11 +141,11 @@ void CDownloadProgressDlg::BuildControls()
     SetControlId(progress, kIdcProgressGroup);
     auto* grid = new QGridLayout(progress);
     grid->addWidget(AddLabel(progress, "Current file:", kIdcCurrentFileLabel), 0, 0);
-    current_file_ = AddTextLine(progress, "", kIdcCurrentFile);
+    current_file_ = AddTextLine(progress, kIdcCurrentFile);
     grid->addWidget(current_file_, 0, 1);
     grid->addWidget(AddLabel(progress, "Download status:", kIdcStatusLabel), 1, 0);
     // The lines stay empty until the job fills them: layout placeholders are never shown.
-    status_ = AddTextLine(progress, "", kIdcStatus);
+    status_ = AddTextLine(progress, kIdcStatus);
     grid->addWidget(status_, 1, 1);
     bar_ = new QProgressBar(progress);
     bar_->setRange(0, 100);
@@ -144,10 +153,10 @@ void CDownloadProgressDlg::BuildControls()
     bar_->setTextVisible(false);
     SetControlId(bar_, kIdcProgressBar);
     grid->addWidget(bar_, 2, 0, 1, 2);
-    percentage_ = AddLabel(progress, "", kIdcPercentage);
+    percentage_ = AddProgressLine(progress, "100%", kIdcPercentage);
     percentage_->setAlignment(Qt::AlignCenter);
     grid->addWidget(percentage_, 3, 0, 1, 2);
-    counter_ = AddTextLine(progress, "", kIdcCounter);
+    counter_ = AddTextLine(progress, kIdcCounter);
     grid->addWidget(counter_, 4, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     layout->addWidget(progress);
@@ -342,14 +351,20 @@ void CDownloadProgressDlg::Refresh()
     const ProgressSnapshot shown = pending_.Take();
     if (shown.currentLine) current_file_->setText(QString::fromStdString(*shown.currentLine));
     if (shown.counterLine) counter_->setText(QString::fromStdString(*shown.counterLine));
-    if (shown.entryTaken) {
+    // Each control is set once to where this refresh leaves it: the bar repaints at once on
+    // every new value, and an emptied bar or line that the entry's update fills again at
+    // the same refresh is never seen.
+    if (shown.entryTaken && !shown.updated) {
         status_->clear();
-        bar_->setValue(0);
         percentage_->clear();
+    }
+    if (shown.updated && shown.barPosition) {
+        bar_->setValue(*shown.barPosition);
+    } else if (shown.entryTaken) {
+        bar_->setValue(0);
     }
     if (!shown.updated) return;
     status_->setText(QString::fromStdString(shown.statusLine));
-    if (shown.barPosition) bar_->setValue(*shown.barPosition);
     percentage_->setText(QString::asprintf("%d%%", shown.percent));
     if (final_report_sent_) return;
     PublishUpdateReport(channel_, job_->CurrentUrl(), shown.updateCurrentText, shown.statusLine, shown.percent,
