@@ -4,7 +4,7 @@
 #include "main_program/picker/link_intake.h"
 #include "main_program/picker/page_grab.h"
 #include "main_program/ui/common/about_box.h"
-#include "main_program/ui/common/start_program.h"
+#include "platform/shell/start_program.h"
 #include "main_program/ui/picker/link_picker_dlg.h"
 #include "main_program/ui/picker/progress_job_window.h"
 
@@ -18,7 +18,7 @@ void QtStartupRunners::RunAboutBox()
 
 void QtStartupRunners::RunTellAFriend()
 {
-    if (!ui::StartProgram(TellAFriendMailCommand())) {
+    if (!StartProgram(TellAFriendMailCommand())) {
         messages_.ShowOk(nullptr, ui::MessageCaption::DownloadHarvexa, kMailProgramMissing);
     }
 }

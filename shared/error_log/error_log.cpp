@@ -84,11 +84,18 @@ std::string LogTimeText(std::time_t when) {
 
 }  // namespace
 
+namespace {
+
+std::string LogFolder() { return LocalAppDataFolder() + "/KorvoComputers/Download Harvexa"; }
+
+}  // namespace
+
+std::string CErrorLog::LogFilePath() { return LogFolder() + "/error_log.html"; }
+
 CErrorLog::CErrorLog() {
-    const std::string folder = LocalAppDataFolder() + "/KorvoComputers/Download Harvexa";
     // Owner-only, as data folders are created; a folder that cannot be made shows as the file error.
-    CreateFolders(folder, 0700);
-    path_ = folder + "/error_log.html";
+    CreateFolders(LogFolder(), 0700);
+    path_ = LogFilePath();
 }
 
 CErrorLog::~CErrorLog() { Close(); }

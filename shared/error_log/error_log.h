@@ -17,6 +17,8 @@ class CErrorLog {
 public:
     // Computes the path and creates the log's folders when missing.
     CErrorLog();
+    // Where the log is, without creating anything.
+    static std::string LogFilePath();
     ~CErrorLog();
     CErrorLog(const CErrorLog&) = delete;
     CErrorLog& operator=(const CErrorLog&) = delete;

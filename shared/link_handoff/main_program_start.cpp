@@ -1,12 +1,6 @@
 #include "shared/link_handoff/main_program_start.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <thread>
-
-extern char** environ;
+#include "platform/shell/start_program.h"
 
 namespace harvexa {
 
@@ -16,18 +10,7 @@ std::string MainProgramPath(std::string_view folder) {
     return path + "Harvexa";
 }
 
-bool StartMainProgram(const std::string& path) {
-    std::string argument0 = path;
-    char* argv[] = {argument0.data(), nullptr};
-    pid_t pid = -1;
-    // glibc reports a failed exec (missing file, no run bit, not a program) as the result.
-    if (posix_spawn(&pid, path.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
-    // The browser host lives long: every program it starts is reaped, so none stays a zombie.
-    std::thread([pid] {
-        while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
-    return true;
-}
+// A path with a slash is started as it is, never looked up on PATH.
+bool StartMainProgram(const std::string& path) { return StartProgram({path}); }
 
 }  // namespace harvexa

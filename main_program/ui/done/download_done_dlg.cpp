@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "main_program/ui/common/control_id.h"
-#include "main_program/ui/common/start_program.h"
+#include "platform/shell/start_program.h"
 #include "platform/shell/byte_size.h"
 #include "platform/shell/known_folders.h"
 #include "shared/alarm/alarm.h"

@@ -8,7 +8,7 @@
 #include "main_program/folders/initial_folder.h"
 #include "main_program/folders/new_folder.h"
 #include "main_program/folders/recent_folders.h"
-#include "main_program/ui/common/start_program.h"
+#include "platform/shell/start_program.h"
 #include "main_program/ui/folders/create_folder_dlg.h"
 #include "main_program/ui/folders/folder_tree.h"
 

@@ -1,13 +1,14 @@
-#include "main_program/ui/common/start_program.h"
+#include "platform/shell/start_program.h"
 
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <cerrno>
 #include <thread>
 
 extern char** environ;
 
-namespace harvexa::ui {
+namespace harvexa {
 
 bool StartProgram(const std::vector<std::string>& arguments)
 {
@@ -24,8 +25,11 @@ bool StartProgram(const std::vector<std::string>& arguments)
     if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
         return false;
     }
-    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
+    std::thread([pid] {
+        while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+        }
+    }).detach();
     return true;
 }
 
-}  // namespace harvexa::ui
+}  // namespace harvexa
