@@ -5,6 +5,8 @@
 import { runCalls, watchBrowserEntries } from "./native_host.js";
 import { kPages } from "./page_logic.js";
 import { menuContexts } from "./menu_contexts.js";
+import { answerWindowQuery } from "./browser_windows.js";
+import { offerDownloadButton, runDownloadButton } from "./download_button.js";
 
 // The entries offered now, by menu item id (the entry's name, which is also its title).
 const offered = new Map();
@@ -18,6 +20,7 @@ function pageOf(entry) {
 }
 
 function offer(entries) {
+  offerDownloadButton(entries?.buttons ?? []).catch((error) => console.warn("toolbar button:", error));
   rebuilding = rebuilding.then(async () => {
     await chrome.contextMenus.removeAll();
     offered.clear();
@@ -34,6 +37,10 @@ function offer(entries) {
 
 // KorvoDown's Navigate: the browser window that has the focus, if one has it.
 async function onHostEvent(event) {
+  if (event.event === "window-query" && watchPort !== null) {
+    await answerWindowQuery(watchPort, event, kBarPage);
+    return;
+  }
   if (event.event !== "navigate") return;
   const window = await chrome.windows.getLastFocused();
   if (!window?.focused) return;
@@ -48,6 +55,8 @@ function watch() {
     // No host (not registered), or it ended: nothing is offered until it answers again.
     offer({ menu: [] });
   });
+  // The watching host also carries the main program's questions about the windows.
+  watchPort.postMessage({ id: "announce", calls: [{ op: "announce-windows" }] });
 }
 
 async function runEntry(info, tab) {
@@ -62,9 +71,16 @@ async function runEntry(info, tab) {
   if (failed !== undefined) console.warn(`${chosen.entry.name}:`, failed);
 }
 
+chrome.action.onClicked.addListener(() => {
+  runDownloadButton(runCalls, onHostEvent).catch((error) => console.warn("toolbar button:", error));
+});
+
 chrome.contextMenus.onClicked.addListener((info, tab) => {
   runEntry(info, tab).catch((error) => console.warn(`${info.menuItemId}:`, error));
 });
+
+// The bar page the side bar shows.
+const kBarPage = "HarvexaBar.htm";
 
 // Registration may come after the browser started: look again now and then.
 chrome.alarms.onAlarm.addListener(watch);
