@@ -200,7 +200,8 @@ nlohmann::json HostSession::Invoke(const nlohmann::json& call) {
 // says only which button was pressed.
 nlohmann::json HostSession::RunButton(const nlohmann::json& call) {
     const std::string guid = TextField(call, "guid");
-    for (const nlohmann::json& button : ReadBrowserEntries()["buttons"]) {
+    const nlohmann::json entries = ReadBrowserEntries();
+    for (const nlohmann::json& button : entries["buttons"]) {
         if (button.value("guid", "") != guid) continue;
         const std::string program = button["values"].value("Exec", "");
         if (program.empty()) return CallFailure(com::E_INVALIDARG, "The button runs no program");
