@@ -65,7 +65,8 @@ function sites(a, b) {
 function cases(a, b, folder) {
   return [
     { name: "a highlighted area with two anchors", url: `${a}/selection.html`,
-      select: { id: "chosen" }, rows: [`${a}/files/one.zip`, `${a}/two.exe`] },
+      select: { id: "chosen" }, rows: [`${a}/files/one.zip`, `${a}/two.exe`],
+      referers: { "/files/one.zip": `${a}/selection.html`, "/two.exe": `${a}/selection.html` } },
     { name: "a highlighted area without anchors", url: `${a}/plain.html`,
       select: { id: "chosen" }, message: kNoHighlightedLinks },
     { name: "a highlighted area inside an iframe", url: `${a}/iframe.html`,
@@ -73,11 +74,12 @@ function cases(a, b, folder) {
     { name: "the main text of a page with an iframe is not examined", url: `${a}/iframe.html`,
       select: { id: "main" }, rows: [`${a}/main.zip`, `${a}/inner/in.zip`] },
     { name: "a frame page in another folder, with a base element", url: `${a}/set/frames.html`,
-      select: { frame: /left\.html$/, id: "chosen" }, rows: [`${a}/files/x.zip`, `${a}/files/sub/y.zip`] },
+      select: { frame: /left\.html$/, id: "chosen" }, rows: [`${a}/files/x.zip`, `${a}/files/sub/y.zip`],
+      referers: { "/files/x.zip": `${a}/pages/left.html` } },
     { name: "two links to one URL", url: `${a}/duplicates.html`,
       rows: [`${a}/same.zip`, `${a}/other.zip`] },
     { name: "a frameset whose second frame is of another origin", url: `${a}/three.html`,
-      warning: true, rows: [`${a}/first.zip`] },
+      warning: true, rows: [`${a}/first.zip`], referers: { "/first.zip": `${a}/first.html` } },
     { name: "image-map areas only", url: `${a}/map.html`, message: kNoPageLinks },
     { name: "a PDF", url: `${a}/doc.pdf`, message: kNoPageLinks },
     { name: "a folder view", url: folder, message: kNoPageLinks },
@@ -91,7 +93,14 @@ async function endHarvexa(world) {
   await world.waitUntilEnded("Harvexa");
 }
 
-async function runCase(world, page, start, c) {
+// The size query asks for each row with the row's referer.
+function refererWaiter(requests, referers) {
+  return waitFor("the rows' referers", () =>
+    Object.entries(referers).every(([url, referer]) => requests.some((r) => r.url === url && r.referer === referer)),
+  );
+}
+
+async function runCase(world, page, requests, start, c) {
   await page.goto(c.url);
   if (c.select) await select(c.select.frame ? page.frame({ url: c.select.frame }) : page.mainFrame(), c.select.id);
   await focusBrowser(world);
@@ -106,6 +115,7 @@ async function runCase(world, page, start, c) {
   } else {
     const picker = await pickerWithRows(world, c.rows.length);
     assert.deepEqual(rowUrls(picker), c.rows);
+    if (c.referers) await refererWaiter(requests, c.referers);
     await world.keysTo(kPickerTitle, "Escape");
   }
   await world.waitUntilEnded("Harvexa");
@@ -130,7 +140,7 @@ for (const [how, start] of Object.entries(kStarts)) {
       for (const c of cases(site.origin, other.origin, pathToFileURL(world.dir).href + "/")) {
         await t.test(c.name, async () => {
           try {
-            await runCase(world, page, start, c);
+            await runCase(world, page, site.requests, start, c);
           } finally {
             // A case that failed leaves no window behind for the next one to find.
             await endHarvexa(world);

@@ -47,6 +47,8 @@ export async function focusBrowser(world) {
 export const kStarts = {
   async button(world) {
     const x = 1200 - kActionFromRight;
+    // A --sync move to where the pointer already is waits for a motion that never comes.
+    await world.xdotool("mousemove", "--sync", String(x), String(kActionFromTop + 300));
     await world.xdotool("mousemove", "--sync", String(x), String(kActionFromTop));
     await world.xdotool("click", "1");
   },
