@@ -7,7 +7,7 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
 
-import { TestWorld, kPickerTitle, waitFor } from "./support.mjs";
+import { TestWorld, kNoticeTitle, kPickerTitle, waitFor } from "./support.mjs";
 import {
   focusBrowser,
   kFramesWarningStart,
@@ -152,3 +152,40 @@ for (const [how, start] of Object.entries(kStarts)) {
     }
   });
 }
+
+// After "Download Selected" the side bar opens in the window that was read. The picker asks
+// for it without a user's gesture, so the bar page comes in a small window of its own.
+test("the side bar after Download Selected", { timeout: 120000 }, async () => {
+  const world = await TestWorld.create("grab-bar");
+  try {
+    const site = await world.serve({
+      "/page.html": html("Bar", `<body><a href="file.zip">file</a></body>`),
+      "/file.zip": { type: "application/zip", body: "zip bytes" },
+    });
+    await world.setSetting("Browse Dir", "REG_SZ", `${world.downloads}/`);
+    await world.setSetting("SF Action", "REG_DWORD", "0");
+    await prepareGrabWorld(world);
+    const browser = await world.launchBrowser();
+    const page = browser.pages()[0] ?? (await browser.newPage());
+    await waitForAnnouncedHost(world);
+    await page.goto(`${site.origin}/page.html`);
+    await focusBrowser(world);
+    await kStarts.program(world);
+    await pickerWithRows(world, 1);
+    await world.keysTo(kPickerTitle, "Return");
+    const worker = await world.extensionWorker();
+    const barWindows = () =>
+      worker.evaluate(async () =>
+        (await chrome.windows.getAll({ populate: true }))
+          .filter((w) => w.tabs.some((tab) => (tab.url || tab.pendingUrl || "").endsWith("/HarvexaBar.htm")))
+          .map((w) => w.type),
+      );
+    await waitFor("the bar page's window", async () => (await barWindows()).length > 0);
+    assert.deepEqual(await barWindows(), ["popup"]);
+    await world.waitForWindow(kNoticeTitle, "it is shown");
+    await world.keysTo(kNoticeTitle, "Return");
+    await world.waitUntilEnded("Harvexa");
+  } finally {
+    await world.cleanup();
+  }
+});
