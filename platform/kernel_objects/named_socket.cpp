@@ -99,7 +99,14 @@ FileDescriptor ConnectNamedSocket(const std::string& path)
         return {};
     }
     FileDescriptor fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!fd || connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    if (!fd) {
+        return {};
+    }
+    if (connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        if (errno == ECONNREFUSED) {
+            // Left by a process that died without taking it away.
+            unlink(path.c_str());
+        }
         return {};
     }
     return fd;

@@ -22,7 +22,8 @@ void RemoveNamedSocket(std::string_view name, std::string_view instance);
 // The paths of every socket announced under `name` in the current namespace.
 std::vector<std::string> NamedSockets(std::string_view name);
 
-// Connects to one of them; an invalid descriptor when nobody listens there any more.
+// Connects to one of them; an invalid descriptor when nobody listens there any more (such a
+// socket, left by a process that died, is removed).
 FileDescriptor ConnectNamedSocket(const std::string& path);
 
 // Accepts a connection, refusing peers of another user.
