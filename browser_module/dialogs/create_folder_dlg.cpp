@@ -7,9 +7,15 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "browser_module/korvo_down/folder_name.h"
+#include "shared/file_names/new_folder.h"
 
 namespace harvexa::browser {
+
+namespace {
+
+constexpr char kCreateDirectoryTitle[] = "   Create Directory";
+
+}  // namespace
 
 QString WindowText(const std::string& text) {
     return QString::fromStdString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -19,12 +25,9 @@ CCreateFolderDlg::CCreateFolderDlg(const std::string& parent, FolderNameCheck ch
     : QDialog(owner), check_(std::move(check)) {
     setWindowTitle(QString::fromUtf8(kCreateDirectoryTitle));
     setModal(true);
-    refusal_box_ = [](QWidget* box_owner, const std::string& text) {
-        QMessageBox::warning(box_owner, QString::fromUtf8(kModuleNameCaption), WindowText(text));
-    };
 
-    auto* prompt = new QLabel(WindowText(kCreateDirectoryPrompt + parent), this);
-    name_ = new QLineEdit(QString::fromUtf8(kNewFolderName), this);
+    auto* prompt = new QLabel(WindowText(CreateFolderPrompt(parent)), this);
+    name_ = new QLineEdit(QString::fromUtf8(kNewFolderDefaultName), this);
     name_->selectAll();
     auto* create = new QPushButton(tr("Create"), this);
     auto* cancel = new QPushButton(tr("Cancel"), this);
@@ -47,7 +50,7 @@ std::string CCreateFolderDlg::Name() const { return name_->text().toStdString();
 
 void CCreateFolderDlg::OnCreate() {
     if (const std::optional<std::string> refusal = check_(Name())) {
-        refusal_box_(this, *refusal);
+        QMessageBox::warning(this, QString::fromUtf8(kModuleNameCaption), WindowText(*refusal));
         name_->setFocus();
         return;
     }

@@ -2,7 +2,6 @@
 
 #include <QDialog>
 
-#include <functional>
 #include <string>
 
 #include "browser_module/korvo_down/korvo_down_dialogs.h"
@@ -17,19 +16,14 @@ class CCreateFolderDlg : public QDialog {
     Q_OBJECT
 
 public:
-    // Shows a refusal; the box by default, tests answer it themselves.
-    using RefusalBox = std::function<void(QWidget* owner, const std::string& text)>;
-
     CCreateFolderDlg(const std::string& parent, FolderNameCheck check, QWidget* owner = nullptr);
 
-    void SetRefusalBox(RefusalBox box) { refusal_box_ = std::move(box); }
     std::string Name() const;
 
 private:
     void OnCreate();
 
     FolderNameCheck check_;
-    RefusalBox refusal_box_;
     QLineEdit* name_ = nullptr;
 };
 

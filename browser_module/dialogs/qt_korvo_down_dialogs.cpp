@@ -4,10 +4,9 @@
 #include <QMessageBox>
 #include <QStringList>
 
-#include <cstdio>
-
 #include "browser_module/dialogs/create_folder_dlg.h"
 #include "browser_module/dialogs/widget_application.h"
+#include "browser_module/korvo_down/module_services.h"
 
 namespace harvexa::browser {
 
@@ -34,20 +33,20 @@ QStringList NameFilters(const std::string& filter) {
 
 std::optional<std::string> QtKorvoDownDialogs::AskSubFolderName(const std::string& parent,
                                                                 const FolderNameCheck& check) {
-    if (!EnsureWidgetApplication()) return std::nullopt;
+    if (!EnsureWidgetApplication()) return WindowlessDialogs().AskSubFolderName(parent, check);
     CCreateFolderDlg dialog(parent, check);
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.Name();
 }
 
 bool QtKorvoDownDialogs::AskYesNo(const std::string& text, Caption caption) {
-    if (!EnsureWidgetApplication()) return false;
+    if (!EnsureWidgetApplication()) return WindowlessDialogs().AskYesNo(text, caption);
     return QMessageBox::question(nullptr, CaptionText(caption), WindowText(text), QMessageBox::Yes | QMessageBox::No,
                                  QMessageBox::Yes) == QMessageBox::Yes;
 }
 
 std::optional<std::string> QtKorvoDownDialogs::AskOpenFile(const OpenFileRequest& request) {
-    if (!EnsureWidgetApplication()) return std::nullopt;
+    if (!EnsureWidgetApplication()) return WindowlessDialogs().AskOpenFile(request);
     QFileDialog dialog(nullptr, QString(), QString::fromStdString(request.initial_folder));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -59,10 +58,7 @@ std::optional<std::string> QtKorvoDownDialogs::AskOpenFile(const OpenFileRequest
 }
 
 void QtKorvoDownDialogs::ShowMessage(const std::string& text, Caption caption) {
-    if (!EnsureWidgetApplication()) {
-        std::fprintf(stderr, "Harvexa.so: %s\n", text.c_str());
-        return;
-    }
+    if (!EnsureWidgetApplication()) return WindowlessDialogs().ShowMessage(text, caption);
     QMessageBox box(caption == Caption::ModuleName ? QMessageBox::Warning : QMessageBox::NoIcon, CaptionText(caption),
                     WindowText(text), QMessageBox::Ok);
     box.exec();

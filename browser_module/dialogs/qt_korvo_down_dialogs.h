@@ -5,8 +5,7 @@
 namespace harvexa::browser {
 
 // The module's own windows: Qt dialogs and boxes, modal, with no owner window (the host has
-// none of its own). Without a display every question is cancelled and every message goes to
-// standard error.
+// none of its own). Without a display, the windowless stand-ins answer.
 class QtKorvoDownDialogs final : public IKorvoDownDialogs {
 public:
     std::optional<std::string> AskSubFolderName(const std::string& parent, const FolderNameCheck& check) override;

@@ -48,19 +48,35 @@ async function onHostEvent(event) {
   if (tab !== undefined) await chrome.tabs.update(tab.id, { url: event.url });
 }
 
+// How soon a host that could not be started is tried again, while the worker runs; the
+// alarm covers the time after that.
+const kRetryMs = 2000;
+
 function watch() {
   if (watchPort !== null) return;
   watchPort = watchBrowserEntries(offer, onHostEvent, () => {
     watchPort = null;
     // No host (not registered), or it ended: nothing is offered until it answers again.
     offer({ menu: [] });
+    setTimeout(watch, kRetryMs);
   });
   // The watching host also carries the main program's questions about the windows.
   watchPort.postMessage({ id: "announce", calls: [{ op: "announce-windows" }] });
 }
 
+// The entry a click chose. The browser keeps the menu while it stops an idle worker, so the
+// click may be what started this one, before its watching host has told it anything.
+async function chosenEntry(id) {
+  const known = offered.get(id);
+  if (known !== undefined) return known;
+  const answer = await runCalls([{ op: "browser-entries" }], onHostEvent);
+  const entry = answer.results?.[0]?.value?.menu?.find((candidate) => candidate.name === id);
+  const page = entry === undefined ? undefined : pageOf(entry);
+  return page === undefined ? undefined : { entry, page };
+}
+
 async function runEntry(info, tab) {
-  const chosen = offered.get(info.menuItemId);
+  const chosen = await chosenEntry(info.menuItemId);
   if (chosen === undefined || tab?.id === undefined) return;
   const [injection] = await chrome.scripting.executeScript({
     target: { tabId: tab.id, frameIds: [info.frameId ?? 0] },

@@ -1,7 +1,6 @@
 // HarvexaHost: the native messaging host of the browser extension. See docs/host-protocol.md.
 
 #include <csignal>
-#include <cstring>
 #include <iostream>
 #include <string>
 
@@ -11,18 +10,28 @@
 #include "browser_module/host/host_session.h"
 #include "browser_module/host/native_messages.h"
 #include "browser_module/host/request_inbox.h"
+#include "platform/program_info/program_info.h"
 
 namespace {
 
-constexpr const char* kUsageText =
-    "Usage: HarvexaHost [ORIGIN]\n"
-    "The native messaging host of the Download Harvexa browser extension: the browser starts it\n"
-    "and talks to it over standard input and output (length-prefixed JSON messages). It creates\n"
-    "the registered COM objects the extension's pages use and reads the browser entries that\n"
-    "registration wrote. It is not meant to be run by hand.\n"
+constexpr char kHelpText[] =
+    "Usage: HarvexaHost [ORIGIN | --help | --version]\n"
+    "The native messaging host of the Download Harvexa browser extension. The browser starts it\n"
+    "(ORIGIN is the extension's) and talks to it over standard input and output in length-prefixed\n"
+    "JSON messages: it creates the registered objects the extension's pages use and reads the\n"
+    "browser entries that registration wrote (docs/host-protocol.md). It is not meant to be run\n"
+    "by hand.\n"
     "\n"
-    "  -h, --help     show this text and exit\n"
-    "      --version  show the version and exit\n";
+    "  --help      print this text\n"
+    "  --version   print the version and the build's revision\n"
+    "\n"
+    "Exit status: 0 once its input has ended or a message could not be read.\n"
+    "\n"
+    "Environment:\n"
+    "  HARVEXA_REGISTRY          the registry store the classes and entries are read from, instead\n"
+    "                            of $XDG_CONFIG_HOME/KorvoComputers/registry.sqlite (~/.config/...)\n"
+    "  HARVEXA_OBJECT_NAMESPACE  keeps the links of separate test runs apart\n"
+    "  DISPLAY, WAYLAND_DISPLAY  where the windows of the objects it creates are shown\n";
 
 // The browser kills a host 2 s after its input ends; a call still running by then is cut
 // short here first, so the host ends on its own terms.
@@ -35,6 +44,12 @@ bool Send(harvexa::host::MessageWriter& writer, const nlohmann::json& answer) {
         if (!writer.Write(message)) return false;
     }
     return true;
+}
+
+std::string TruncatedText(const harvexa::host::ReadResult& read) {
+    if (read.declared_length == 0) return "The input ended inside a length prefix";
+    return "The input ended inside a message: its length prefix said " + std::to_string(read.declared_length) +
+           " bytes, " + std::to_string(read.body.size()) + " came";
 }
 
 int Serve() {
@@ -59,10 +74,7 @@ int Serve() {
                 go_on = Send(writer, session.Answer(next->body));
                 break;
             case ReadStatus::Truncated:
-                Send(writer, harvexa::host::ErrorAnswer(nullptr, "truncated",
-                                                        "The input ended inside a message: its length prefix said " +
-                                                            std::to_string(next->declared_length) + " bytes, " +
-                                                            std::to_string(next->body.size()) + " came"));
+                Send(writer, harvexa::host::ErrorAnswer(nullptr, "truncated", TruncatedText(*next)));
                 go_on = false;
                 break;
             case ReadStatus::TooLarge:
@@ -81,13 +93,8 @@ int Serve() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
-        std::cout << kUsageText;
-        return 0;
-    }
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::cout << "HarvexaHost " HARVEXA_VERSION "\n";
-        return 0;
+    if (const harvexa::InfoSwitch info = harvexa::FindInfoSwitch(argc, argv); info != harvexa::InfoSwitch::None) {
+        return harvexa::PrintInfo(info, "HarvexaHost", kHelpText, std::cout);
     }
     return Serve();
 }

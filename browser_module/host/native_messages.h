@@ -19,7 +19,8 @@ inline constexpr std::size_t kMaxRequestBytes = 256 * 1024 * 1024;
 enum class ReadStatus {
     Message,    // `body` holds one whole message
     End,        // the input ended between messages
-    Truncated,  // the input ended inside a message (a length prefix larger than the data)
+    Truncated,  // the input ended inside a message (a length prefix larger than the data, or
+                // inside the prefix itself: then declared_length is 0)
     TooLarge,   // the length prefix is above kMaxRequestBytes; nothing after it was read
 };
 

@@ -1,11 +1,13 @@
 #include "browser_module/korvo_down/folder_name.h"
 
+#include "shared/file_names/new_folder.h"
+
 namespace harvexa::browser {
 
 std::optional<std::string> FolderNameRefusal(const std::string& name) {
-    if (name.find_first_of("/\\:*?\"<>|") != std::string::npos) return kFolderNameCharactersRefused;
-    if (name.empty()) return kFolderNameEmptyRefused;
-    return std::nullopt;
+    const FolderNameProblem problem = CheckFolderName(name);
+    if (problem == FolderNameProblem::None) return std::nullopt;
+    return FolderNameMessage(problem);
 }
 
 }  // namespace harvexa::browser

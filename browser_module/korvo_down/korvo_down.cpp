@@ -1,7 +1,5 @@
 #include "browser_module/korvo_down/korvo_down.h"
 
-#include <sys/stat.h>
-
 #include "browser_module/korvo_down/folder_name.h"
 #include "browser_module/korvo_down/folder_tree.h"
 #include "browser_module/korvo_down/korvo_down_members.h"
@@ -10,6 +8,7 @@
 #include "platform/shell/start_program.h"
 #include "shared/channels/field_text.h"
 #include "shared/error_log/error_log.h"
+#include "shared/file_names/new_folder.h"
 #include "shared/link_handoff/handoff_writer.h"
 #include "shared/link_handoff/main_program_start.h"
 #include "shared/link_list_file/link_list_file.h"
@@ -108,9 +107,9 @@ com::HRESULT KorvoDown::ImportURLs() {
 com::HRESULT KorvoDown::CreateSubFolder(const std::string& parent) {
     const std::optional<std::string> name = Dialogs().AskSubFolderName(parent, FolderNameRefusal);
     if (!name) return com::S_FALSE;
-    const std::string path = parent + "/" + *name;
+    const std::string path = NewFolderPath(parent, *name);
     sub_folder_ = path + "/";
-    return mkdir(path.c_str(), 0777) == 0 ? com::S_OK : com::S_FALSE;
+    return CreateNewFolder(path) == NewFolderResult::Created ? com::S_OK : com::S_FALSE;
 }
 
 com::HRESULT KorvoDown::RemoveFolder(const std::string& folder) {

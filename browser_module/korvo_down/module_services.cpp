@@ -9,7 +9,6 @@ namespace harvexa::browser {
 
 namespace {
 
-// Without any window to show, questions are answered as a cancelled dialog would be.
 class NoDialogs final : public IKorvoDownDialogs {
 public:
     std::optional<std::string> AskSubFolderName(const std::string&, const FolderNameCheck&) override {
@@ -30,11 +29,15 @@ void* navigate_context = nullptr;
 
 std::string ModuleFolder() { return harvexa::ModuleFolder(reinterpret_cast<const void*>(&ModuleFolder)); }
 
-IKorvoDownDialogs& Dialogs() {
+IKorvoDownDialogs& WindowlessDialogs() {
     static NoDialogs no_dialogs;
+    return no_dialogs;
+}
+
+IKorvoDownDialogs& Dialogs() {
     if (installed_dialogs != nullptr) return *installed_dialogs;
     if (default_dialogs != nullptr) return *default_dialogs;
-    return no_dialogs;
+    return WindowlessDialogs();
 }
 
 void SetDialogs(IKorvoDownDialogs* dialogs) { installed_dialogs = dialogs; }

@@ -12,9 +12,11 @@ namespace harvexa::browser {
 // The folder of the loaded module file (no final '/').
 std::string ModuleFolder();
 
-// The dialogs installed by the loader, else the module's own default ones, else none at all
-// (every question cancelled, every message written to standard error).
+// The dialogs installed by the loader, else the module's own default ones, else the windowless ones.
 IKorvoDownDialogs& Dialogs();
+// What stands in for windows where none can be shown: every question is cancelled, every
+// message is written to standard error.
+IKorvoDownDialogs& WindowlessDialogs();
 void SetDialogs(IKorvoDownDialogs* dialogs);
 void SetDefaultDialogs(IKorvoDownDialogs* dialogs);
 

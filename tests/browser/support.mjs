@@ -161,6 +161,8 @@ export class TestWorld {
   // A right click on `locator`'s element (`at` pixels from its top left corner, else its
   // centre), as a user's mouse gives it. The page's own window is its top frame's.
   async rightClick(page, locator, at = undefined) {
+    // The browser opens no menu for a window that has lost the focus to a closed picker.
+    await page.bringToFront();
     const box = await locator.boundingBox();
     const origin = await page.evaluate(() => ({
       x: window.screenX + (window.outerWidth - window.innerWidth) / 2,

@@ -63,6 +63,10 @@ void HostProcess::SendBytes(std::string_view body, std::optional<std::uint32_t> 
     std::string framed(sizeof length, '\0');
     std::memcpy(framed.data(), &length, sizeof length);
     framed.append(body);
+    WriteRaw(framed);
+}
+
+void HostProcess::WriteRaw(std::string_view framed) {
     std::size_t done = 0;
     while (done < framed.size()) {
         const ssize_t n = write(input_, framed.data() + done, framed.size() - done);

@@ -25,6 +25,8 @@ public:
     // Writes one framed message; `declared_length` overrides the length prefix.
     void SendBytes(std::string_view body, std::optional<std::uint32_t> declared_length = std::nullopt);
     void Send(const nlohmann::json& request) { SendBytes(request.dump()); }
+    // Bytes as they are, no length prefix.
+    void WriteRaw(std::string_view bytes);
     void CloseInput();
     pid_t pid() const { return pid_; }
 

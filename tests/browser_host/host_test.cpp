@@ -9,7 +9,6 @@
 #include "platform/com/hresult.h"
 #include "platform/registry/registry.h"
 #include "tests/browser_host/host_process.h"
-#include "tests/support/peers/child_process.h"
 #include "tests/support/test_main/temp_dir.h"
 
 namespace harvexa::test {
@@ -208,18 +207,27 @@ TEST_F(HostTest, AMessageCutShortOrTooLongIsAnsweredAndEndsTheHost) {
         std::string body;
         std::uint32_t declared;
         const char* code;
+        const char* message;
     } cases[] = {
-        {"{\"id\":1,", 100, "truncated"},
-        {"", 0xFFFFFFF0u, "too-large"},
+        {"{\"id\":1,", 100, "truncated", "its length prefix said 100 bytes, 8 came"},
+        {"", 0xFFFFFFF0u, "too-large", "A message of 4294967280 bytes is longer than the host takes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.code);
         HostProcess host;
         host.SendBytes(c.body, c.declared);
         if (std::string(c.code) == "truncated") host.CloseInput();
-        EXPECT_EQ(c.code, host.Receive()["error"]["code"]);
+        const json answer = host.Receive();
+        EXPECT_EQ(c.code, answer["error"]["code"]);
+        EXPECT_NE(std::string::npos, answer["error"]["message"].get<std::string>().find(c.message)) << answer.dump();
         EXPECT_EQ(0, host.WaitForExit(std::chrono::seconds(2)));
     }
+    HostProcess cut_in_prefix;
+    cut_in_prefix.WriteRaw(std::string_view("\x10\x00", 2));
+    cut_in_prefix.CloseInput();
+    EXPECT_EQ((json{{"id", nullptr}, {"error", {{"code", "truncated"}, {"message", "The input ended inside a length prefix"}}}}),
+              cut_in_prefix.Receive());
+    EXPECT_EQ(0, cut_in_prefix.WaitForExit(std::chrono::seconds(2)));
 }
 
 TEST_F(HostTest, TheHostEndsWithinTwoSecondsOfTheEndOfItsInput) {
@@ -311,16 +319,6 @@ TEST_F(HostTest, BrowserEntriesAreReadAndWatched) {
     EXPECT_EQ("browser-entries", event["event"]);
     EXPECT_EQ(expected, event["value"]);
     EXPECT_EQ(expected, host.Call(Request({{{"op", "browser-entries"}}}))["results"][0]["value"]);
-}
-
-TEST(HostCommandLine, HelpAndVersion) {
-    TempDir dir;
-    const ToolResult help = RunTool({HARVEXA_HOST_PATH, "--help"}, dir.path());
-    EXPECT_EQ(0, help.exit_code);
-    EXPECT_EQ(0u, help.output.find("Usage: HarvexaHost")) << help.output;
-    const ToolResult version = RunTool({HARVEXA_HOST_PATH, "--version"}, dir.path());
-    EXPECT_EQ(0, version.exit_code);
-    EXPECT_EQ("HarvexaHost " HARVEXA_VERSION "\n", version.output);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@ const Command kCommands[] = {
     {"Harvexa", HARVEXA_PROGRAM},
     {"HarvexaGrab", HARVEXA_GRAB_PROGRAM},
     {"harvexa-reg", HARVEXA_REG_PROGRAM},
+    {"HarvexaHost", HARVEXA_HOST_PROGRAM},
 };
 
 // No display and no Qt platform: the answers must come before any window system is needed.

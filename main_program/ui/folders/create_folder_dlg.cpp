@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "main_program/folders/new_folder.h"
+#include "shared/file_names/new_folder.h"
 #include "main_program/ui/common/control_id.h"
 #include "main_program/ui/common/message_box.h"
 

@@ -6,7 +6,7 @@
 
 #include "main_program/folders/destination_folder.h"
 #include "main_program/folders/initial_folder.h"
-#include "main_program/folders/new_folder.h"
+#include "shared/file_names/new_folder.h"
 #include "main_program/folders/recent_folders.h"
 #include "platform/shell/start_program.h"
 #include "main_program/ui/folders/create_folder_dlg.h"

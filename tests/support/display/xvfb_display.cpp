@@ -26,9 +26,11 @@ testing::AssertionResult XvfbDisplay::Start(const std::string& screen) {
     if (server_) return testing::AssertionFailure() << "the display " << name_ << " is already started";
     if (auto installed = RequireInstalledProgram(kXvfb, "xvfb"); !installed) return installed;
     AdoptOrphans();
-    // Qt's D-Bus client keeps a buffer of libdbus to the end when no session bus answers;
-    // LeakSanitizer would turn that into a failing exit of every sanitized Qt program here.
-    WriteTextFile(work_dir_ / "lsan-suppressions.txt", "leak:libdbus-1.so\n");
+    // Qt's D-Bus client keeps a buffer of libdbus to the end when no session bus answers, and
+    // a host whose QApplication the browser module made (it lives until the process exits)
+    // leaves fontconfig's; LeakSanitizer would turn these into a failing exit of every
+    // sanitized Qt program here.
+    WriteTextFile(work_dir_ / "lsan-suppressions.txt", "leak:libdbus-1.so\nleak:libfontconfig.so\n");
     for (const auto& folder : {home(), RuntimeFolder()}) {
         std::filesystem::create_directories(folder);
         std::filesystem::permissions(folder, std::filesystem::perms::owner_all);

@@ -1,4 +1,4 @@
-#include "main_program/folders/new_folder.h"
+#include "shared/file_names/new_folder.h"
 
 #include <cerrno>
 #include <sys/stat.h>
