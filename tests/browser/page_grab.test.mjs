@@ -10,6 +10,7 @@ import { pathToFileURL } from "node:url";
 import { TestWorld, kNoticeTitle, kPickerTitle, waitFor } from "./support.mjs";
 import {
   focusBrowser,
+  focusDesktop,
   kFramesWarningStart,
   kMessageTitle,
   kNoHighlightedLinks,
@@ -83,6 +84,7 @@ function cases(a, b, folder) {
     { name: "image-map areas only", url: `${a}/map.html`, message: kNoPageLinks },
     { name: "a PDF", url: `${a}/doc.pdf`, message: kNoPageLinks },
     { name: "a folder view", url: folder, message: kNoPageLinks },
+    { name: "the desktop in front", url: `${a}/duplicates.html`, desktop: true, message: kNoPageLinks },
   ];
 }
 
@@ -103,7 +105,8 @@ function refererWaiter(requests, referers) {
 async function runCase(world, page, requests, start, c) {
   await page.goto(c.url);
   if (c.select) await select(c.select.frame ? page.frame({ url: c.select.frame }) : page.mainFrame(), c.select.id);
-  await focusBrowser(world);
+  if (c.desktop) await focusDesktop(world);
+  else await focusBrowser(world);
   await start(world);
   if (c.warning) {
     await waitForMessage(world, kFramesWarningStart);
@@ -138,6 +141,8 @@ for (const [how, start] of Object.entries(kStarts)) {
       const worker = await world.extensionWorker();
       await waitFor("the Download button offered", () => worker.evaluate(() => chrome.action.isEnabled()));
       for (const c of cases(site.origin, other.origin, pathToFileURL(world.dir).href + "/")) {
+        // A click on the browser's button always has the browser in front.
+        if (c.desktop && start === kStarts.button) continue;
         await t.test(c.name, async () => {
           try {
             await runCase(world, page, site.requests, start, c);

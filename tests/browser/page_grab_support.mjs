@@ -4,7 +4,7 @@
 
 import fs from "node:fs";
 import path from "node:path";
-import { spawn } from "node:child_process";
+import { execFileSync, spawn } from "node:child_process";
 
 import { binDir, control, kLinkListId, kPickerTitle, waitFor } from "./support.mjs";
 
@@ -41,6 +41,12 @@ export async function focusBrowser(world) {
   const found = await world.xdotool("search", "--sync", "--onlyvisible", "--class", "^chromium$");
   const window = found.trim().split("\n")[0];
   await world.xdotool("windowfocus", "--sync", window);
+}
+
+// The desktop itself has the input focus: no program's window is in front.
+export async function focusDesktop(world) {
+  const root = execFileSync("xwininfo", ["-root"], { env: world.env, encoding: "utf8" }).match(/Window id: (0x[0-9a-f]+)/)[1];
+  await world.xdotool("windowfocus", root);
 }
 
 // The two ways a user starts the grab of the window in front.
