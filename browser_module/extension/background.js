@@ -5,7 +5,9 @@
 import { runCalls, watchBrowserEntries } from "./native_host.js";
 import { kPages } from "./page_logic.js";
 import { menuContexts } from "./menu_contexts.js";
-import { offerSideBar } from "./side_panel.js";
+import { kBarPage, offerSideBar } from "./side_panel.js";
+import { answerWindowQuery } from "./browser_windows.js";
+import { offerDownloadButton, runDownloadButton } from "./download_button.js";
 
 // The entries offered now, by menu item id (the entry's name, which is also its title).
 const offered = new Map();
@@ -20,6 +22,7 @@ function pageOf(entry) {
 
 function offer(entries) {
   offerSideBar(entries?.bars ?? []).catch((error) => console.warn("side bar:", error));
+  offerDownloadButton(entries?.buttons ?? []).catch((error) => console.warn("toolbar button:", error));
   rebuilding = rebuilding.then(async () => {
     await chrome.contextMenus.removeAll();
     offered.clear();
@@ -36,6 +39,10 @@ function offer(entries) {
 
 // KorvoDown's Navigate: the browser window that has the focus, if one has it.
 async function onHostEvent(event) {
+  if (event.event === "window-query" && watchPort !== null) {
+    await answerWindowQuery(watchPort, event, kBarPage);
+    return;
+  }
   if (event.event !== "navigate") return;
   const window = await chrome.windows.getLastFocused();
   if (!window?.focused) return;
@@ -55,6 +62,8 @@ function watch() {
     offer({ menu: [] });
     setTimeout(watch, kRetryMs);
   });
+  // The watching host also carries the main program's questions about the windows.
+  watchPort.postMessage({ id: "announce", calls: [{ op: "announce-windows" }] });
 }
 
 // The entry a click chose. The browser keeps the menu while it stops an idle worker, so the
@@ -79,6 +88,10 @@ async function runEntry(info, tab) {
   const failed = answer.error ?? answer.results?.find((result) => result.hr < 0);
   if (failed !== undefined) console.warn(`${chosen.entry.name}:`, failed);
 }
+
+chrome.action.onClicked.addListener(() => {
+  runDownloadButton(runCalls, onHostEvent).catch((error) => console.warn("toolbar button:", error));
+});
 
 chrome.contextMenus.onClicked.addListener((info, tab) => {
   runEntry(info, tab).catch((error) => console.warn(`${info.menuItemId}:`, error));
