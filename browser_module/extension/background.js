@@ -5,9 +5,10 @@
 import { runCalls, watchBrowserEntries } from "./native_host.js";
 import { kPages } from "./page_logic.js";
 import { menuContexts } from "./menu_contexts.js";
-import { kBarPage, offerSideBar } from "./side_panel.js";
+import { barMenuEntry, kBarMenuId, kBarPage, openSideBar } from "./side_panel.js";
 import { answerWindowQuery } from "./browser_windows.js";
-import { offerDownloadButton, runDownloadButton } from "./download_button.js";
+import { runDownloadButton } from "./download_button.js";
+import { offerToolbarAction } from "./toolbar_action.js";
 
 // The entries offered now, by menu item id (the entry's name, which is also its title).
 const offered = new Map();
@@ -21,11 +22,12 @@ function pageOf(entry) {
 }
 
 function offer(entries) {
-  offerSideBar(entries?.bars ?? []).catch((error) => console.warn("side bar:", error));
-  offerDownloadButton(entries?.buttons ?? []).catch((error) => console.warn("toolbar button:", error));
+  const bar = entries?.bars?.[0];
+  offerToolbarAction(entries?.buttons ?? [], bar).catch((error) => console.warn("toolbar action:", error));
   rebuilding = rebuilding.then(async () => {
     await chrome.contextMenus.removeAll();
     offered.clear();
+    if (bar !== undefined) await chrome.contextMenus.create(barMenuEntry(bar));
     for (const entry of entries?.menu ?? []) {
       const page = pageOf(entry);
       // Only pages whose logic this extension carries can be run.
@@ -94,6 +96,10 @@ chrome.action.onClicked.addListener(() => {
 });
 
 chrome.contextMenus.onClicked.addListener((info, tab) => {
+  if (info.menuItemId === kBarMenuId) {
+    openSideBar(tab).catch((error) => console.warn("side bar:", error));
+    return;
+  }
   runEntry(info, tab).catch((error) => console.warn(`${info.menuItemId}:`, error));
 });
 

@@ -1,19 +1,13 @@
-// The toolbar button "Download": offered as the extension's toolbar action while registration
-// names a button that runs a program ("Exec"); a click has the host start that program.
+// The toolbar button "Download": a button registration names with a program to run ("Exec");
+// a click has the host start that program.
 
-const kUnofferedTitle = "Download Harvexa";
 let offeredGuid = null;
 
-export async function offerDownloadButton(buttons) {
+// The button now offered, if registration names one.
+export function offerDownloadButton(buttons) {
   const button = buttons.find((candidate) => (candidate.values?.Exec ?? "") !== "");
   offeredGuid = button?.guid ?? null;
-  if (button === undefined) {
-    await chrome.action.setTitle({ title: kUnofferedTitle });
-    await chrome.action.disable();
-    return;
-  }
-  await chrome.action.setTitle({ title: button.values.ButtonText || kUnofferedTitle });
-  await chrome.action.enable();
+  return button;
 }
 
 // The host finds the program under the button's key itself: the browser names only the button.

@@ -58,6 +58,7 @@ lib/harvexa/extension/native_host.js
 lib/harvexa/extension/page_logic.js
 lib/harvexa/extension/page_reading.js
 lib/harvexa/extension/side_panel.js
+lib/harvexa/extension/toolbar_action.js
 lib/harvexa/harvexa_bar.css
 lib/harvexa/harvexa_bar.js
 lib/harvexa/icon1.ico
