@@ -22,6 +22,7 @@ import {
   waitForAnnouncedHost,
   waitForMessage,
 } from "./page_grab_support.mjs";
+import { serveSlowly } from "./side_bar_support.mjs";
 
 const html = (title, body) => ({ type: "text/html", body: `<html><head><title>${title}</title></head>${body}</html>` });
 
@@ -158,18 +159,21 @@ for (const [how, start] of Object.entries(kStarts)) {
   });
 }
 
-// After "Download Selected" the side bar opens in the window that was read. The picker asks
-// for it without a user's gesture, so the bar page comes in a small window of its own.
+// After "Download Selected" the side bar opens in the window that was read and follows the
+// job. The picker asks for it without a user's gesture, so the bar page comes in a small
+// window of its own.
 test("the side bar after Download Selected", { timeout: 120000 }, async () => {
   const world = await TestWorld.create("grab-bar");
   try {
-    const site = await world.serve({
-      "/page.html": html("Bar", `<body><a href="file.zip">file</a></body>`),
-      "/file.zip": { type: "application/zip", body: "zip bytes" },
+    // Sent slowly enough for the bar to be seen following it.
+    const site = await serveSlowly(world, {
+      "/page.html": { ...html("Bar", `<body><a href="file.zip">file</a></body>`), fast: true },
+      "/file.zip": { type: "application/zip", body: Buffer.alloc(160 * 1024, "z") },
     });
     await world.setSetting("Browse Dir", "REG_SZ", `${world.downloads}/`);
     await world.setSetting("SF Action", "REG_DWORD", "0");
     await prepareGrabWorld(world);
+    await world.registerModule("register", "HarvexaBar.so");
     const browser = await world.launchBrowser();
     const page = browser.pages()[0] ?? (await browser.newPage());
     await waitForAnnouncedHost(world);
@@ -187,6 +191,10 @@ test("the side bar after Download Selected", { timeout: 120000 }, async () => {
       );
     await waitFor("the bar page's window", async () => (await barWindows()).length > 0);
     assert.deepEqual(await barWindows(), ["popup"]);
+    const bar = await waitFor("the bar page", () => browser.pages().find((p) => p.url().endsWith("/HarvexaBar.htm")));
+    await waitFor("the bar following the job", async () => (await bar.locator("#headline").textContent()) === "Downloading file 1 of 1");
+    assert.match(await bar.locator("#current").textContent(), /file\.zip/);
+    assert.equal(await bar.locator("#unavailable").isHidden(), true);
     await world.waitForWindow(kNoticeTitle, "it is shown");
     await world.keysTo(kNoticeTitle, "Return");
     await world.waitUntilEnded("Harvexa");

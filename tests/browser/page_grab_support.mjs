@@ -6,27 +6,17 @@ import fs from "node:fs";
 import path from "node:path";
 import { execFileSync, spawn } from "node:child_process";
 
-import { binDir, control, kLinkListId, kPickerTitle, waitFor } from "./support.mjs";
+import { binDir, control, kActionFromRight, kActionFromTop, kLinkListId, kPickerTitle, waitFor } from "./support.mjs";
 
-export const kExtensionId = "lfhhbbebckbniokhabfbkmhcibfjkebh";
 export const kMessageTitle = "Download Harvexa";
 export const kNoPageLinks = "No links on this page that match selected file type filter criteria";
 export const kNoHighlightedLinks = "No links within highlighted page area that match selected file type filter criteria";
 export const kFramesWarningStart = "Warning! This page consists of frames originating from different domains.";
 
-// Where the pinned action sits, from the top right corner of a browser window 1200 pixels
-// wide at 0,0: left of the extensions menu, the profile button and the browser menu.
-const kActionFromRight = 150;
-const kActionFromTop = 63;
-
 // The module registered and the action pinned before the browser first starts.
 export async function prepareGrabWorld(world) {
   await world.registerModule();
-  fs.mkdirSync(path.join(world.profile, "Default"), { recursive: true });
-  fs.writeFileSync(
-    path.join(world.profile, "Default/Preferences"),
-    JSON.stringify({ extensions: { pinned_extensions: [kExtensionId] } }),
-  );
+  world.pinAction();
 }
 
 // The extension's watching host has announced itself to the main program.
@@ -52,6 +42,7 @@ export async function focusDesktop(world) {
 // The two ways a user starts the grab of the window in front.
 export const kStarts = {
   async button(world) {
+    // The browser window is 1200 pixels wide at 0,0.
     const x = 1200 - kActionFromRight;
     // A --sync move to where the pointer already is waits for a motion that never comes.
     await world.xdotool("mousemove", "--sync", String(x), String(kActionFromTop + 300));
