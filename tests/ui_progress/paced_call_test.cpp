@@ -45,5 +45,18 @@ TEST_F(PacedCallTest, ARequestAfterTheIntervalRunsAtOnce)
     EXPECT_EQ(2u, runs_.size());
 }
 
+TEST_F(PacedCallTest, FlushRunsAKeptRequestAtOnceAndOnlyThat)
+{
+    paced_.Flush();
+    EXPECT_TRUE(runs_.empty()) << "nothing was requested";
+    paced_.Request();
+    paced_.Request();
+    paced_.Flush();
+    EXPECT_EQ(2u, runs_.size()) << "the kept request ran without waiting";
+    paced_.Flush();
+    test::WaitUntil([] { return false; }, 2 * kInterval);
+    EXPECT_EQ(2u, runs_.size()) << "the flushed request does not run again";
+}
+
 }  // namespace
 }  // namespace harvexa::ui

@@ -23,6 +23,13 @@ void CPacedCall::Request()
     timer_.start(std::chrono::ceil<std::chrono::milliseconds>(due - now));
 }
 
+void CPacedCall::Flush()
+{
+    if (!timer_.isActive()) return;
+    timer_.stop();
+    Run();
+}
+
 void CPacedCall::Run()
 {
     last_run_ = std::chrono::steady_clock::now();

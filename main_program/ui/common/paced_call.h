@@ -19,6 +19,8 @@ public:
 
     // On the owner's thread.
     void Request();
+    // Runs a kept request now: a window about to close shows its latest state.
+    void Flush();
 
 private:
     void Run();

@@ -291,6 +291,8 @@ void CDownloadProgressDlg::done(int result)
     if (!closed_) {
         closed_ = true;
         CloseJob();
+        // The job's last counter and status may still wait for the paced refresh.
+        paced_refresh_->Flush();
     }
     QDialog::done(result);
     if (loop_) loop_->exit();
