@@ -5,7 +5,10 @@
 import { runCalls, watchBrowserEntries } from "./native_host.js";
 import { kPages } from "./page_logic.js";
 import { menuContexts } from "./menu_contexts.js";
-import { offerSideBar } from "./side_panel.js";
+import { barMenuEntry, kBarMenuId, kBarPage, openSideBar } from "./side_panel.js";
+import { answerWindowQuery } from "./browser_windows.js";
+import { runDownloadButton } from "./download_button.js";
+import { offerToolbarAction } from "./toolbar_action.js";
 
 // The entries offered now, by menu item id (the entry's name, which is also its title).
 const offered = new Map();
@@ -19,10 +22,12 @@ function pageOf(entry) {
 }
 
 function offer(entries) {
-  offerSideBar(entries?.bars ?? []).catch((error) => console.warn("side bar:", error));
+  const bar = entries?.bars?.[0];
+  offerToolbarAction(entries?.buttons ?? [], bar).catch((error) => console.warn("toolbar action:", error));
   rebuilding = rebuilding.then(async () => {
     await chrome.contextMenus.removeAll();
     offered.clear();
+    if (bar !== undefined) await chrome.contextMenus.create(barMenuEntry(bar));
     for (const entry of entries?.menu ?? []) {
       const page = pageOf(entry);
       // Only pages whose logic this extension carries can be run.
@@ -36,6 +41,10 @@ function offer(entries) {
 
 // KorvoDown's Navigate: the browser window that has the focus, if one has it.
 async function onHostEvent(event) {
+  if (event.event === "window-query" && watchPort !== null) {
+    await answerWindowQuery(watchPort, event, kBarPage);
+    return;
+  }
   if (event.event !== "navigate") return;
   const window = await chrome.windows.getLastFocused();
   if (!window?.focused) return;
@@ -55,6 +64,8 @@ function watch() {
     offer({ menu: [] });
     setTimeout(watch, kRetryMs);
   });
+  // The watching host also carries the main program's questions about the windows.
+  watchPort.postMessage({ id: "announce", calls: [{ op: "announce-windows" }] });
 }
 
 // The entry a click chose. The browser keeps the menu while it stops an idle worker, so the
@@ -80,7 +91,15 @@ async function runEntry(info, tab) {
   if (failed !== undefined) console.warn(`${chosen.entry.name}:`, failed);
 }
 
+chrome.action.onClicked.addListener(() => {
+  runDownloadButton(runCalls, onHostEvent).catch((error) => console.warn("toolbar button:", error));
+});
+
 chrome.contextMenus.onClicked.addListener((info, tab) => {
+  if (info.menuItemId === kBarMenuId) {
+    openSideBar(tab).catch((error) => console.warn("side bar:", error));
+    return;
+  }
   runEntry(info, tab).catch((error) => console.warn(`${info.menuItemId}:`, error));
 });
 

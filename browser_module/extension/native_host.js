@@ -64,7 +64,8 @@ export function watchBrowserEntries(onEntries, onEvent, onGone) {
       return;
     }
     const answer = joiner.take(message);
-    if (answer?.results?.[0]?.hr === 0) onEntries(answer.results[0].value);
+    // Other requests on this port (the window answers) are answered too.
+    if (answer?.id === "watch" && answer.results?.[0]?.hr === 0) onEntries(answer.results[0].value);
   });
   port.onDisconnect.addListener(() => onGone(chrome.runtime.lastError?.message ?? "the host ended"));
   port.postMessage({ id: "watch", calls: [{ op: "watch-browser-entries" }] });

@@ -9,6 +9,7 @@
 #include "browser_module/host/class_lookup.h"
 #include "browser_module/host/variant_json.h"
 #include "browser_module/module/host_seams.h"
+#include "platform/shell/start_program.h"
 
 namespace harvexa::host {
 namespace {
@@ -114,6 +115,13 @@ nlohmann::json HostSession::RunCall(const nlohmann::json& call) {
         told_browser_entries_ = ReadBrowserEntries();
         return {{"hr", com::S_OK}, {"value", told_browser_entries_}};
     }
+    if (op == "announce-windows") {
+        if (window_relay_ == nullptr) window_relay_ = std::make_unique<WindowRelay>(send_event_);
+        return window_relay_->Start() ? nlohmann::json{{"hr", com::S_OK}}
+                                      : CallFailure(com::E_FAIL, "The host could not announce itself");
+    }
+    if (op == "window-answer") return WindowAnswer(call);
+    if (op == "run-button") return RunButton(call);
     return CallFailure(com::E_INVALIDARG, "Unknown op: " + op);
 }
 
@@ -186,6 +194,32 @@ nlohmann::json HostSession::Invoke(const nlohmann::json& call) {
         return result;
     }
     return {{"hr", hr}, {"value", JsonFromVariant(value)}};
+}
+
+// A toolbar button runs the program its registration names, with no arguments; the browser
+// says only which button was pressed.
+nlohmann::json HostSession::RunButton(const nlohmann::json& call) {
+    const std::string guid = TextField(call, "guid");
+    const nlohmann::json entries = ReadBrowserEntries();
+    for (const nlohmann::json& button : entries["buttons"]) {
+        if (button.value("guid", "") != guid) continue;
+        const std::string program = button["values"].value("Exec", "");
+        if (program.empty()) return CallFailure(com::E_INVALIDARG, "The button runs no program");
+        return StartProgram({program}) ? nlohmann::json{{"hr", com::S_OK}}
+                                       : CallFailure(com::E_FAIL, "The program could not be started: " + program);
+    }
+    return CallFailure(com::E_INVALIDARG, "No button is registered as " + guid);
+}
+
+nlohmann::json HostSession::WindowAnswer(const nlohmann::json& call) {
+    const auto number = [&](const char* name) {
+        const auto found = call.find(name);
+        return found != call.end() && found->is_number_integer() ? found->get<std::int64_t>() : std::int64_t{0};
+    };
+    const bool taken = window_relay_ != nullptr &&
+                       window_relay_->TakePiece(number("query"), static_cast<int>(number("piece")),
+                                                static_cast<int>(number("pieces")), TextField(call, "text"));
+    return taken ? nlohmann::json{{"hr", com::S_OK}} : CallFailure(com::E_INVALIDARG, "No such question is waiting");
 }
 
 nlohmann::json HostSession::Release(const nlohmann::json& call) {

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "browser_module/host/loaded_modules.h"
+#include "browser_module/host/window_relay.h"
 #include "platform/com/dispatch.h"
 
 namespace harvexa::host {
@@ -38,6 +40,8 @@ private:
     nlohmann::json Create(const nlohmann::json& call);
     nlohmann::json Invoke(const nlohmann::json& call);
     nlohmann::json Release(const nlohmann::json& call);
+    nlohmann::json WindowAnswer(const nlohmann::json& call);
+    nlohmann::json RunButton(const nlohmann::json& call);
     com::IDispatch* FindObject(const nlohmann::json& call, nlohmann::json& failure) const;
 
     void InstallBrowserSeams(void* module);
@@ -47,6 +51,8 @@ private:
     LoadedModules modules_;
     bool watching_browser_entries_ = false;
     nlohmann::json told_browser_entries_;
+    // Made when the extension asks this host to carry the main program's window questions.
+    std::unique_ptr<WindowRelay> window_relay_;
 };
 
 // A message-level error answer: {"id": id, "error": {"code": code, "message": message}}.

@@ -16,11 +16,4 @@ public:
     virtual void ShowDownloadBar() = 0;
 };
 
-// Finds no browser window: collects nothing and opens nothing.
-class NoBrowserPageGrab final : public IPageGrab {
-public:
-    bool GrabForegroundPage(IHandoffPicker&) override { return false; }
-    void ShowDownloadBar() override {}
-};
-
 }  // namespace harvexa

@@ -4,8 +4,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { TestWorld, waitFor } from "./support.mjs";
-import { BarPage, actionEnabled, kExtensionId, openBarFromToolbar, pinAction } from "./side_bar_support.mjs";
+import { TestWorld, kExtensionId, waitFor } from "./support.mjs";
+import { BarPage, barOffered, openBarFromToolbar } from "./side_bar_support.mjs";
 
 async function panelEnabled(world) {
   const worker = await world.extensionWorker();
@@ -28,16 +28,16 @@ test("the side bar follows registration; its menu, links and status texts", { ti
       "/linked.html": { type: "text/html", body: "<html><body><h1>Linked</h1></body></html>" },
     });
     await world.registerModule();
-    pinAction(world);
+    world.pinAction();
     const browser = await world.launchBrowser();
     const page = browser.pages()[0] ?? (await browser.newPage());
     await page.goto(`${site.origin}/start.html`);
     await world.waitForOffer("Harvexa: Download All Files");
-    assert.equal(await actionEnabled(world), false, "no side bar without its module's registration");
+    assert.equal(await barOffered(world), false, "no side bar without its module's registration");
     assert.equal(await panelEnabled(world), false);
 
     await world.registerModule("register", "HarvexaBar.so");
-    await waitFor("the side bar offered once registered", () => actionEnabled(world));
+    await waitFor("the side bar offered once registered", () => barOffered(world));
     assert.equal(await panelEnabled(world), true);
     const bar = await openBarFromToolbar(world, page);
 
@@ -89,7 +89,7 @@ test("the side bar follows registration; its menu, links and status texts", { ti
     // Unregistering the side bar module takes the bar away, and the browser module's
     // "All Files" entry with it; "Highlighted Files" stays.
     await world.registerModule("unregister", "HarvexaBar.so");
-    await waitFor("the side bar gone", async () => !(await actionEnabled(world)));
+    await waitFor("the side bar gone", async () => !(await barOffered(world)));
     assert.equal(await panelEnabled(world), false);
     await world.waitForOffer("Harvexa: Download All Files", false);
     assert.equal(await world.offers("Harvexa: Download Highlighted Files"), true);

@@ -1,40 +1,28 @@
 // What the side-bar tests share: a profile with the extension's action pinned, the bar opened
-// by a real click on that action, a server that sends its files slowly, and the bar page's
-// texts.
+// through the entry of that action's context menu (a real right click), a server that sends
+// its files slowly, and the bar page's texts.
 
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
 
-import { sleep, waitFor } from "./support.mjs";
+import { kActionFromRight, kActionFromTop, kExtensionId, sleep, waitFor } from "./support.mjs";
 
-export const kExtensionId = "lfhhbbebckbniokhabfbkmhcibfjkebh";
 export const kProgressTitle = "Download status and remaining files - Download Harvexa - KorvoComputers";
 export const kIdcPause = 1011;
-// Where the pinned action sits, from the top right corner of a browser window 1200 pixels
-// wide: left of the extensions menu, the profile button and the browser menu.
-const kActionFromRight = 150;
-const kActionFromTop = 63;
+// The id of the action's context-menu entry that opens the bar.
+const kBarEntryId = "side-bar";
 
 // Both modules registered, and the action pinned before the browser first starts.
 export async function prepareBarWorld(world) {
   await world.registerModule();
   await world.registerModule("register", "HarvexaBar.so");
-  pinAction(world);
+  world.pinAction();
 }
 
-// The extension's action on the toolbar, as a user pins it (before the browser starts).
-export function pinAction(world) {
-  fs.mkdirSync(path.join(world.profile, "Default"), { recursive: true });
-  fs.writeFileSync(
-    path.join(world.profile, "Default/Preferences"),
-    JSON.stringify({ extensions: { pinned_extensions: [kExtensionId] } }),
-  );
-}
-
-export async function actionEnabled(world) {
-  const worker = await world.extensionWorker();
-  return worker.evaluate(() => chrome.action.isEnabled());
+// Whether the action's context menu offers the bar.
+export function barOffered(world) {
+  return world.offers(kBarEntryId);
 }
 
 const kBarPageUrl = `chrome-extension://${kExtensionId}/HarvexaBar.htm`;
@@ -134,15 +122,17 @@ export class BarPage {
   }
 }
 
-// A user's click on the toolbar action of `page`'s window; the side panel's page once it
-// shows and follows the channel.
+// A user's right click on the toolbar action of `page`'s window and the bar's entry chosen
+// from its menu; the side panel's page once it shows and follows the channel.
 export async function openBarFromToolbar(world, page) {
-  await waitFor("the side bar offered", () => actionEnabled(world));
+  await waitFor("the side bar offered", () => barOffered(world));
   const before = new Set((await BarPage.targets(world)).map((target) => target.targetId));
   await page.bringToFront();
   const corner = await page.evaluate(() => ({ x: window.screenX + window.outerWidth, y: window.screenY }));
-  await world.xdotool("mousemove", "--sync", String(corner.x - kActionFromRight), String(corner.y + kActionFromTop));
-  await world.xdotool("click", "1");
+  await world.rightClickAt(corner.x - kActionFromRight, corner.y + kActionFromTop);
+  // The bar's entry comes first of the extension's entries; "Harvexa: Download All Files"
+  // follows it, so an H only selects the first entry that starts with one.
+  await world.keys("h", "Return");
   const target = await waitFor("the side panel's bar page", async () =>
     (await BarPage.targets(world)).find((candidate) => !before.has(candidate.targetId)),
   );

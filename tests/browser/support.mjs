@@ -25,6 +25,12 @@ export const kPickerTitle = "Download Harvexa - KorvoComputers";
 export const kNoticeTitle = "Download Harvexa Info";
 export const kLinkListId = 1001;
 export const kSettingsKey = "HKCU\\Software\\KorvoComputers\\Download Harvexa\\2.2";
+// The extension's ID, fixed by the key its manifest carries.
+export const kExtensionId = "lfhhbbebckbniokhabfbkmhcibfjkebh";
+// Where the pinned action sits, from the top right corner of a browser window 1200 pixels
+// wide: left of the extensions menu, the profile button and the browser menu.
+export const kActionFromRight = 150;
+export const kActionFromTop = 63;
 
 export const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
@@ -114,6 +120,10 @@ export class TestWorld {
     });
   }
 
+  async deleteKey(key) {
+    await run(path.join(binDir, "harvexa-reg"), ["delete", key, "/f"], { env: this.env });
+  }
+
   // Serves `files` (path -> {type, body}) on 127.0.0.1 on a port the system picks; records
   // the Referer of every request.
   async serve(files) {
@@ -131,6 +141,15 @@ export class TestWorld {
     await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
     this.servers.push(server);
     return { origin: `http://127.0.0.1:${server.address().port}`, requests };
+  }
+
+  // The extension's action on the toolbar, as a user pins it (before the browser first starts).
+  pinAction() {
+    fs.mkdirSync(path.join(this.profile, "Default"), { recursive: true });
+    fs.writeFileSync(
+      path.join(this.profile, "Default/Preferences"),
+      JSON.stringify({ extensions: { pinned_extensions: [kExtensionId] } }),
+    );
   }
 
   async launchBrowser() {
@@ -176,6 +195,11 @@ export class TestWorld {
     }));
     const x = Math.round(origin.x + box.x + (at?.x ?? box.width / 2));
     const y = Math.round(origin.y + box.y + (at?.y ?? box.height / 2));
+    await this.rightClickAt(x, y);
+  }
+
+  // A right click at this point of the screen; returns once the menu it opens is up.
+  async rightClickAt(x, y) {
     await this.xdotool("mousemove", "--sync", String(x), String(y));
     const before = await this.visibleWindows();
     await this.xdotool("click", "3");

@@ -44,6 +44,8 @@ lib/harvexa/Tolvane
 lib/harvexa/harvexa-reg
 lib/harvexa/extension/HarvexaBar.htm
 lib/harvexa/extension/background.js
+lib/harvexa/extension/browser_windows.js
+lib/harvexa/extension/download_button.js
 lib/harvexa/extension/harvexa_bar.css
 lib/harvexa/extension/harvexa_bar.js
 lib/harvexa/extension/icons/harvexa-128.png
@@ -54,7 +56,9 @@ lib/harvexa/extension/manifest.json
 lib/harvexa/extension/menu_contexts.js
 lib/harvexa/extension/native_host.js
 lib/harvexa/extension/page_logic.js
+lib/harvexa/extension/page_reading.js
 lib/harvexa/extension/side_panel.js
+lib/harvexa/extension/toolbar_action.js
 lib/harvexa/harvexa_bar.css
 lib/harvexa/harvexa_bar.js
 lib/harvexa/icon1.ico

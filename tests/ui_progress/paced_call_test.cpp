@@ -45,16 +45,17 @@ TEST_F(PacedCallTest, ARequestAfterTheIntervalRunsAtOnce)
     EXPECT_EQ(2u, runs_.size());
 }
 
-TEST_F(PacedCallTest, AFlushRunsTheKeptRequestAtOnce)
+TEST_F(PacedCallTest, FlushRunsAKeptRequestAtOnceAndOnlyThat)
 {
+    paced_.Flush();
+    EXPECT_TRUE(runs_.empty()) << "nothing was requested";
+    paced_.Request();
     paced_.Request();
     paced_.Flush();
-    EXPECT_EQ(1u, runs_.size()) << "nothing was kept";
-    paced_.Request();
+    EXPECT_EQ(2u, runs_.size()) << "the kept request ran without waiting";
     paced_.Flush();
-    EXPECT_EQ(2u, runs_.size()) << "the kept request ran without waiting for the interval";
     test::WaitUntil([] { return false; }, 2 * kInterval);
-    EXPECT_EQ(2u, runs_.size()) << "and does not run again";
+    EXPECT_EQ(2u, runs_.size()) << "the flushed request does not run again";
 }
 
 }  // namespace
