@@ -1,8 +1,12 @@
 #include "browser_module/korvo_bar/korvo_bar.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "shared/channels/blocks.h"
+#include "shared/error_log/error_log.h"
 #include "shared/settings/settings_key.h"
 #include "shared/settings/settings_names.h"
 #include "shared/threads/stoppable_pause.h"
@@ -12,6 +16,20 @@ namespace {
 
 // The error wait is taken in slices so that a view that goes does not wait for the whole of it.
 constexpr std::uint32_t kStopCheckMs = 50;
+
+using LogState = std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
+
+// A job with failures writes the error log before it signals them, so the log's state tells a
+// later job's signal from one of ours coming back.
+LogState ErrorLogState() {
+    std::error_code error;
+    const std::filesystem::path log = CErrorLog::LogFilePath();
+    const auto written = std::filesystem::last_write_time(log, error);
+    if (error) return std::nullopt;
+    const auto size = std::filesystem::file_size(log, error);
+    if (error) return std::nullopt;
+    return std::pair{written, size};
+}
 
 }  // namespace
 
@@ -62,10 +80,12 @@ bool KorvoBar::TakeJobError(std::stop_token stop) {
 }
 
 void KorvoBar::RunErrorWatcher(std::stop_token stop) {
-    // The signal taken right after passing one on is most likely that one coming back: it is
-    // shown once more but not passed on again, or a page that clears the flag at once would
-    // be told of one failed job every five seconds without end.
+    // The signal taken right after passing one on, while the error log is as it was then, is
+    // that one coming back: it is shown once more but not passed on again, or a page that
+    // clears the flag at once would be told of one failed job every five seconds without end.
+    // A changed log means another job failed meanwhile, whose signal goes on to the other bars.
     bool passedOn = false;
+    LogState passedOnLog;
     while (!stop.stop_requested()) {
         if (!TakeJobError(stop)) {
             passedOn = false;
@@ -73,9 +93,15 @@ void KorvoBar::RunErrorWatcher(std::stop_token stop) {
         } else if (download_error_ != 0) {
             passedOn = false;
         } else {
-            // Passed on for the other side bars, in this process and in others.
-            if (!passedOn) channel_.PassOnJobError();
-            passedOn = !passedOn;
+            const LogState log = ErrorLogState();
+            if (!passedOn || log != passedOnLog) {
+                // Passed on for the other side bars, in this process and in others.
+                channel_.PassOnJobError();
+                passedOn = true;
+                passedOnLog = log;
+            } else {
+                passedOn = false;
+            }
             download_error_ = 1;
             PauseUnlessStopped(stop, kAfterJobErrorPause);
         }

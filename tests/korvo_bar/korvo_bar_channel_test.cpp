@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
+#include "platform/kernel_objects/auto_reset_event.h"
+#include "platform/shell/write_all.h"
+#include "platform/shell/create_folders.h"
+#include "shared/channels/object_names.h"
+#include "shared/error_log/error_log.h"
 #include "shared/settings/settings_key.h"
 #include "shared/settings/settings_names.h"
 #include "tests/korvo_bar/bar_page.h"
+#include "tests/support/test_main/scoped_variable.h"
 
 namespace harvexa::test {
 namespace {
@@ -88,6 +95,28 @@ TEST_F(KorvoBarTest, AJobWithFailuresSetsDownloadErrorAgainWhenThePageClearsIt) 
         ASSERT_EQ(0, page.Long("DownloadError"));
         std::this_thread::sleep_for(50ms);
     }
+}
+
+TEST_F(KorvoBarTest, AnotherJobsFailureTakenRightAfterPassingOnIsPassedOnToo) {
+    const ScopedVariable data_home("XDG_DATA_HOME", dir_.File("data"));
+    auto job = StartJob();
+    BarPage page;
+    ASSERT_EQ(com::S_OK, page.Call("AttachChannel"));
+    kobj::AutoResetEvent job_error;
+    ASSERT_TRUE(job_error.Open(kJobErrorEventName));
+    const std::string log = CErrorLog::LogFilePath();
+    ASSERT_EQ(0, CreateFolders(std::filesystem::path(log).parent_path().string(), 0700));
+    ASSERT_TRUE(WriteFileWhole(log, "first job", 0600));
+    job->Send("errors");
+    ASSERT_TRUE(Eventually([&] { return page.Long("DownloadError") == 1; }, 5s));
+    ASSERT_EQ(com::S_OK, page.Put("DownloadError", com::Variant(std::int32_t{0})));
+    // Another bar takes the signal this one passed on, and then a second job fails while this
+    // bar still pauses: the signal it takes next is not its own coming back.
+    ASSERT_EQ(kobj::WaitResult::Signalled, job_error.Wait(5000));
+    ASSERT_TRUE(WriteFileWhole(log, "second job, other failures", 0600));
+    ASSERT_TRUE(job_error.Set());
+    ASSERT_TRUE(Eventually([&] { return page.Long("DownloadError") == 1; }, 15s));
+    EXPECT_EQ(kobj::WaitResult::Signalled, job_error.Wait(2000)) << "the second job's failure stopped at this bar";
 }
 
 TEST_F(KorvoBarTest, ANewWavePathIsNoticed) {
