@@ -32,9 +32,14 @@ test("every bar mirrors the job and an option from a bar reaches the next job", 
     const bodies = { "long.zip": randomBytes(800000), "appended.zip": randomBytes(100000), "later.zip": randomBytes(5000) };
     const files = { "/one.html": pageOf("long.zip"), "/two.html": pageOf("appended.zip"), "/three.html": pageOf("later.zip", "missing.zip") };
     for (const [name, body] of Object.entries(bodies)) files[`/files/${name}`] = { type: "application/zip", body };
+    // Only the site has missing.zip: the picker's size query asks the site itself, so the row
+    // stays ticked however fast the query is, and the job, sent through the proxy, fails on it.
+    files["/files/missing.zip"] = { type: "application/zip", body: randomBytes(1000) };
     const site = await serveSlowly(world, files);
-    // Serves the same files to requests sent to it as a proxy.
-    const proxy = await serveSlowly(world, files, { slice: 65536, everyMs: 1 });
+    const proxyFiles = { ...files };
+    delete proxyFiles["/files/missing.zip"];
+    // Serves the other files to requests sent to it as a proxy.
+    const proxy = await serveSlowly(world, proxyFiles, { slice: 65536, everyMs: 1 });
     await world.setSetting("Browse Dir", "REG_SZ", `${world.downloads}/`);
     await world.setSetting("SF Action", "REG_DWORD", "0");
     await prepareBarWorld(world);
