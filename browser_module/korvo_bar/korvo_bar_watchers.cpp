@@ -1,9 +1,9 @@
 #include "browser_module/korvo_bar/korvo_bar.h"
 
-#include <filesystem>
-#include <optional>
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <string>
-#include <utility>
 
 #include "shared/channels/blocks.h"
 #include "shared/error_log/error_log.h"
@@ -17,18 +17,19 @@ namespace {
 // The error wait is taken in slices so that a view that goes does not wait for the whole of it.
 constexpr std::uint32_t kStopCheckMs = 50;
 
-using LogState = std::optional<std::pair<std::filesystem::file_time_type, std::uintmax_t>>;
+// What the error log is now; a missing log is all zero.
+struct LogState {
+    std::int64_t written_ns = 0;
+    std::int64_t size = 0;
+    bool operator==(const LogState&) const = default;
+};
 
 // A job with failures writes the error log before it signals them, so the log's state tells a
 // later job's signal from one of ours coming back.
 LogState ErrorLogState() {
-    std::error_code error;
-    const std::filesystem::path log = CErrorLog::LogFilePath();
-    const auto written = std::filesystem::last_write_time(log, error);
-    if (error) return std::nullopt;
-    const auto size = std::filesystem::file_size(log, error);
-    if (error) return std::nullopt;
-    return std::pair{written, size};
+    struct stat info {};
+    if (stat(CErrorLog::LogFilePath().c_str(), &info) != 0) return {};
+    return {info.st_mtim.tv_sec * 1'000'000'000LL + info.st_mtim.tv_nsec, static_cast<std::int64_t>(info.st_size)};
 }
 
 }  // namespace
