@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -31,7 +32,7 @@ template <std::size_t N>
 bool CopyToField(char (&field)[N], std::string_view text) {
     static_assert(N > 0);
     const std::string_view kept = CutAtCharBoundary(text, N - 1);
-    std::memcpy(field, kept.data(), kept.size());
+    std::copy_n(kept.data(), kept.size(), field);
     std::memset(field + kept.size(), 0, N - kept.size());
     return kept.size() == text.size();
 }
@@ -43,7 +44,7 @@ template <std::size_t N>
 std::size_t OverwriteField(char (&field)[N], std::string_view text, std::size_t used) {
     static_assert(N > 0);
     const std::string_view kept = CutAtCharBoundary(text, N - 1);
-    std::memcpy(field, kept.data(), kept.size());
+    std::copy_n(kept.data(), kept.size(), field);
     if (used > kept.size()) {
         std::memset(field + kept.size(), 0, used - kept.size());
     } else {
