@@ -9,27 +9,12 @@
 //
 // Needs the programs of BUILD_DIR built and tests/browser/node_modules (npm ci there).
 
-import path from "node:path";
-import { fileURLToPath } from "node:url";
-
-const source = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../..");
-const [buildArg, ...countArgs] = process.argv.slice(2);
-const build = path.resolve(buildArg ?? path.join(source, "build/release"));
-process.env.HARVEXA_BIN_DIR = path.join(build, "bin");
-process.env.HARVEXA_REGISTER_TOOL = path.join(build, "bin/harvexa_test_register_module");
-process.env.HARVEXA_WIDGET_PROBE_PLUGIN_ROOT = path.join(build, "test-plugins");
-const counts = countArgs.length > 0 ? countArgs.map(Number) : [100, 10000, 100000];
+import { pageOf, report } from "./bench_support.mjs";
 
 const { TestWorld, control, kLinkListId, kPickerTitle, waitFor } = await import("../../tests/browser/support.mjs");
 const { focusBrowser, kStarts, prepareGrabWorld, waitForAnnouncedHost } = await import(
   "../../tests/browser/page_grab_support.mjs"
 );
-
-function pageOf(count) {
-  const anchors = [];
-  for (let i = 0; i < count; i++) anchors.push(`<a href="files/file${i}.zip">file ${i}</a>`);
-  return `<html><body><h1 id="title">${count} links</h1>${anchors.join("\n")}</body></html>`;
-}
 
 async function measure(count) {
   const world = await TestWorld.create("bench");
@@ -52,5 +37,4 @@ async function measure(count) {
   }
 }
 
-console.log("links\ttoolbar button clicked -> picker shown");
-for (const count of counts) console.log(`${count}\t${(await measure(count)).toFixed(2)} s`);
+await report("toolbar button clicked -> picker shown", measure);
