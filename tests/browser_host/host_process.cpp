@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "browser_module/extension_key/extension_identity.h"
+
 namespace harvexa::test {
 
 HostProcess::HostProcess(const std::vector<std::string>& extra_env) {
@@ -29,7 +31,7 @@ HostProcess::HostProcess(const std::vector<std::string>& extra_env) {
     for (auto& entry : env_text) env.push_back(entry.data());
     env.push_back(nullptr);
     std::string program = HARVEXA_HOST_PATH;
-    std::string origin = "chrome-extension://lfhhbbebckbniokhabfbkmhcibfjkebh/";
+    std::string origin = browser::kExtensionOrigin;
     char* argv[] = {program.data(), origin.data(), nullptr};
     const pid_t parent = getpid();
 
