@@ -4,11 +4,25 @@
 
 namespace harvexa::test {
 
-RegToolResult RunRegTool(const std::vector<std::string>& arguments, const std::string& input) {
-    std::vector<std::string> argv{HARVEXA_REG_PROGRAM};
+namespace {
+
+RegToolResult Run(const std::string& program, const std::vector<std::string>& arguments, const std::string& input) {
+    std::vector<std::string> argv{program};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
     const ProgramRun run = RunProgram(argv, input);
     return RegToolResult{run.exit_code, run.out, run.err};
 }
+
+}  // namespace
+
+RegToolResult RunRegTool(const std::vector<std::string>& arguments, const std::string& input) {
+    return Run(HARVEXA_REG_PROGRAM, arguments, input);
+}
+
+RegToolResult RunRegToolAt(const std::string& program, const std::vector<std::string>& arguments) {
+    return Run(program, arguments, "");
+}
+
+std::string RegToolProgram() { return HARVEXA_REG_PROGRAM; }
 
 }  // namespace harvexa::test

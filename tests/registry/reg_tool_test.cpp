@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -179,12 +180,15 @@ TEST_F(RegToolTest, DeleteAsksThenRemovesKeysValuesOrAllValues) {
 TEST_F(RegToolTest, AStoreInAReadOnlyFolderIsQueriedButNotChanged) {
     Add({kKey, "/v", "Filter", "/d", "exe;"});
     const std::string listed = "\nHKEY_CURRENT_USER\\Software\\KorvoComputers\\Tool\n    Filter    REG_SZ    exe;\n\n";
-    const auto seen = test::ProbeStoreInReadOnlyFolder(store_.path(), [] {
+    // A copy beside the store: the unprivileged child may not reach the build folder.
+    const std::string tool = std::filesystem::path(store_.path()).parent_path() / "harvexa-reg";
+    std::filesystem::copy_file(test::RegToolProgram(), tool);
+    const auto seen = test::ProbeStoreInReadOnlyFolder(store_.path(), [&tool] {
         std::string text;
         for (const std::vector<std::string>& arguments : {std::vector<std::string>{"query", kKey, "/v", "Filter"},
                                                           {"add", kKey, "/v", "Filter", "/d", "zip;", "/f"},
                                                           {"query", kKey}}) {
-            const auto result = RunRegTool(arguments);
+            const auto result = test::RunRegToolAt(tool, arguments);
             text += std::to_string(result.exit_code) + "|" + result.out + "|" + result.err + "\n";
         }
         return text;
